@@ -1,0 +1,65 @@
+#pragma once
+
+#include <sys/socket.h>
+
+#include "platform/address.h"
+#include "platform/descriptor.h"
+
+namespace tarnwick {
+
+/// An address in the form that the socket calls take.
+struct Endpoint {
+    sockaddr_storage storage{};
+    socklen_t length = sizeof storage;
+
+    [[nodiscard]] sockaddr* raw() { return reinterpret_cast<sockaddr*>(&storage); }
+    [[nodiscard]] const sockaddr* raw() const { return reinterpret_cast<const sockaddr*>(&storage); }
+
+    /// The address and the port in numbers.
+    [[nodiscard]] HostPort numeric() const;
+};
+
+/// The sole owner of one TCP connection. Reads and writes block, but never past the deadline.
+class Socket {
+public:
+    /// Takes over a connected, non-blocking descriptor.
+    Socket(Descriptor connected, HostPort peer);
+
+    [[nodiscard]] const HostPort& peer() const { return remote; }
+    [[nodiscard]] bool isOpen() const { return static_cast<bool>(descriptor); }
+    [[nodiscard]] int handle() const { return descriptor.get(); }
+
+    [[nodiscard]] Deadline deadline() const { return limit; }
+    void setDeadline(Deadline deadline) { limit = deadline; }
+
+    /// Gives all that has arrived, waiting only while nothing has; 0 is the end of the stream.
+    Result<std::size_t> read(std::span<char> buffer);
+
+    Status write(std::string_view bytes);
+
+    /// Closes at once. `farewell` goes out first if there is room for it.
+    Status close(std::string_view farewell = {});
+
+    /// Sends `farewell` and closes once the peer has taken everything. A plain close would reset the
+    /// connection, and drop what is still queued, whenever the peer has sent something unread.
+    /// Waits while the queue keeps shrinking, and for `patience` beyond that (zero: without limit).
+    Status closeAfterDelivery(std::string_view farewell, Duration patience);
+
+    /// Resets the connection, so that the peer cannot take what it has for the whole.
+    Status abort();
+
+private:
+    Status await(short events, Deadline deadline);
+    Status awaitDelivery(std::string_view farewell, Duration patience);
+    Result<std::size_t> sendSome(std::string_view bytes);
+    Result<bool> discardInput();
+    [[nodiscard]] std::size_t queued(unsigned long request) const;
+    void setOption(int level, int name, int value);
+    [[nodiscard]] std::unexpected<Error> failure(std::string_view operation, const Error& cause) const;
+
+    Descriptor descriptor;
+    HostPort remote;
+    Deadline limit = noDeadline;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/line_reader.h"
+
+namespace tarnwick {
+
+/// One numbered reply; the lines of a multi-line reply are joined by line feeds.
+struct Reply {
+    int code = 0;
+    std::string text;
+};
+
+/// The client's side of a line protocol with numbered replies, over a stream that outlives it.
+class TextConn {
+public:
+    static constexpr std::size_t lineLimit = 64 * 1024UZ;
+    static constexpr std::size_t replyLimit = 1024 * 1024UZ;
+
+    TextConn(Reader source, Writer destination);
+
+    Status writeLine(std::string_view line);
+
+    /// Once a reply could not be read to its end, every later call fails the same way: the rest of
+    /// that reply would pass for the answer to the next command.
+    Result<Reply> readReply();
+
+private:
+    Result<std::string_view> readLine();
+    Status readContinuation(std::string_view code, std::string& text);
+
+    LineReader lines;
+    Writer destination;
+    Status inStep;
+};
+
+} // namespace tarnwick
