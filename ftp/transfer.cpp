@@ -1,0 +1,63 @@
+#include <algorithm>
+
+#include "ftp/ftp.h"
+
+namespace tarnwick::ftp {
+
+Response::Response(Response&& other) noexcept
+    : conn(std::move(other.conn)), c(other.c), closed(std::exchange(other.closed, true)) {}
+
+Response::~Response() {
+    std::ignore = Close();
+}
+
+Status Response::Close() {
+    if (std::exchange(closed, true)) return {};
+    return joined({conn.close(), c->checkDataShut()});
+}
+
+Result<Response> ServerConn::RetrFrom(std::string_view path, std::uint64_t offset) {
+    return Response(TRY(cmdDataConnFrom(offset, fmt::format("RETR {}", path))), *this);
+}
+
+Status ServerConn::StorFrom(std::string_view path, const Reader& source, std::uint64_t offset) {
+    auto data = TRY(cmdDataConnFrom(offset, fmt::format("STOR {}", path)));
+    const auto copied = copyStream(source, data.writer());
+    // Nothing written means no handshake yet, and a server takes that for a failed transfer.
+    return finishStorage(data, copied && *copied == 0 ? data.handshake() : withoutValue(copied));
+}
+
+Status ServerConn::Append(std::string_view path, const Reader& source) {
+    auto data = TRY(cmdDataConnFrom(0, fmt::format("APPE {}", path)));
+    return finishStorage(data, withoutValue(copyStream(source, data.writer())));
+}
+
+Result<Conn> ServerConn::cmdDataConnFrom(std::uint64_t offset, std::string_view command) {
+    TRY(checkForCommandInjection(command));
+    if (usePRET) TRY(cmd(status::any, "PRET {}", command));
+    auto data = TRY(openDataConn());
+    if (offset != 0) TRY(cmd(status::fileActionPending, "REST {}", offset));
+    const auto reply = TRY(exchange(status::any, command));
+    if (reply.code != status::alreadyOpen && reply.code != status::aboutToSend) {
+        return fail(ReplyError{reply.code, reply.text}.toError());
+    }
+    return data;
+}
+
+Status ServerConn::finishStorage(Conn& data, const Status& sent) {
+    return joined(
+        {sent, sent ? data.closeAfterDelivery(options.shutTimeout) : data.socket().abort(), checkDataShut()});
+}
+
+Status ServerConn::checkDataShut() {
+    auto& control = netConn.socket();
+    const auto standing = control.deadline();
+    if (options.shutTimeout != Duration::zero()) {
+        control.setDeadline(std::min(standing, deadlineAfter(options.shutTimeout)));
+    }
+    auto completed = withoutValue(readReply(status::transferComplete));
+    control.setDeadline(standing);
+    return completed;
+}
+
+} // namespace tarnwick::ftp
