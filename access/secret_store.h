@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/error.h"
+#include "platform/secret.h"
+
+// Where a device's sealing key lives: in the folder that TARNWICK_KEY_DIR names, else in the keyring.
+
+namespace tarnwick::access {
+
+/// The key file of a device, or an empty path when the keyring is to be used.
+Result<std::string> secretPath(const std::string& id);
+
+Status storeSecret(const std::string& id, const Secret& text);
+Result<Secret> loadSecret(const std::string& id);
+
+} // namespace tarnwick::access
