@@ -1,0 +1,7 @@
+#include "internal/clientcli/cli.h"
+#include "platform/process.h"
+
+int main(int argc, char** argv) {
+    using namespace tarnwick;
+    return exitStatus(clientcli::Run(startProcess(argc, argv)));
+}
