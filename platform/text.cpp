@@ -62,6 +62,13 @@ Character firstCharacter(std::string_view text) {
     return {text.substr(0, static_cast<std::size_t>(length)), static_cast<char32_t>(code)};
 }
 
+void appendUtf8(std::string& text, char32_t code) {
+    std::array<char, 4> bytes{};
+    const auto length = utf8proc_encode_char(static_cast<utf8proc_int32_t>(code),
+                                             reinterpret_cast<utf8proc_uint8_t*>(bytes.data()));
+    text.append(bytes.data(), static_cast<std::size_t>(length));
+}
+
 bool isValidUtf8(std::string_view text) {
     bool valid = true;
     forEachCharacter(text, [&](const Character& character) { valid = valid && character.code; });
@@ -80,15 +87,12 @@ std::string toLower(std::string_view text) {
     std::string lower;
     lower.reserve(text.size());
     forEachCharacter(text, [&](const Character& character) {
-        if (!character.code) {
+        if (character.code) {
+            appendUtf8(lower, static_cast<char32_t>(
+                                  utf8proc_tolower(static_cast<utf8proc_int32_t>(*character.code))));
+        } else {
             lower += character.bytes;
-            return;
         }
-        std::array<char, 4> bytes{};
-        const auto length =
-            utf8proc_encode_char(utf8proc_tolower(static_cast<utf8proc_int32_t>(*character.code)),
-                                 reinterpret_cast<utf8proc_uint8_t*>(bytes.data()));
-        lower.append(bytes.data(), static_cast<std::size_t>(length));
     });
     return lower;
 }

@@ -18,6 +18,8 @@ struct Character {
 /// `text` must not be empty.
 [[nodiscard]] Character firstCharacter(std::string_view text);
 
+void appendUtf8(std::string& text, char32_t code);
+
 [[nodiscard]] bool isValidUtf8(std::string_view text);
 
 /// Replaces each byte that is not part of valid UTF-8 by U+FFFD.

@@ -1,0 +1,42 @@
+#include "cmd/tarnwickaccess/application.h"
+
+#include <array>
+#include <string>
+
+#include <QOpenGLContext>
+#include <QToolTip>
+
+#include "cmd/tarnwickaccess/theme.h"
+
+// Outside every namespace, as the macro demands. Without it the linker would leave the icons out.
+static void loadIcons() {
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace tarnwick::desktop {
+
+std::unique_ptr<QApplication> createApplication() {
+    // The toolkit holds on to these, and is to see none of the real arguments.
+    static std::string name = TARNWICK_APP_ID;
+    static std::array<char*, 2> arguments{name.data(), nullptr};
+    static int count = 1;
+    QApplication::setDesktopFileName(TARNWICK_APP_ID);
+    auto application = std::make_unique<QApplication>(count, arguments.data());
+
+    loadIcons();
+    QApplication::setWindowIcon(QIcon(":/icons/vireo.png"));
+    auto* theme = new night;
+    QApplication::setStyle(theme);
+    QApplication::setPalette(theme->standardPalette());
+    QToolTip::setPalette(theme->standardPalette());
+    return application;
+}
+
+void preferOpenGL() {
+    // Asked for where OpenGL does not work, this way of presenting crashes.
+    if (!QOpenGLContext().create()) return;
+    qputenv("QT_WIDGETS_RHI", "1");
+    qputenv("QT_WIDGETS_RHI_BACKEND", "opengl");
+}
+
+} // namespace tarnwick::desktop

@@ -1,0 +1,71 @@
+#include "cmd/tarnwickaccess/dialog.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QPainter>
+
+#include "platform/text.h"
+
+namespace tarnwick::desktop {
+namespace {
+
+constexpr int margin = 16;
+constexpr QSize messageSize(460, 0);
+constexpr int mostMessageLines = 20;
+
+QWidget* topmost(QWidget* window) {
+    auto* modal = QApplication::activeModalWidget();
+    return modal ? modal : window;
+}
+
+} // namespace
+
+Dialog::Dialog(QWidget* window, std::string_view heading) : QDialog(topmost(window)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(toDisplay(heading));
+}
+
+void Dialog::present(QWidget* content, QSize size, std::string_view dismiss) {
+    openWith(content, size, hbox({filling(), button(dismiss, [this] { reject(); })}));
+}
+
+void Dialog::present(QWidget* content, QSize size, std::string_view dismiss, std::string_view confirm,
+                     Action confirmed) {
+    connect(this, &QDialog::accepted, this, std::move(confirmed));
+    openWith(content, size,
+             hbox({filling(), button(dismiss, [this] { reject(); }),
+                   important(button(confirm, [this] { accept(); }))}));
+}
+
+/// An outline, for desktops that draw no frame around a dialog.
+void Dialog::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    paintRounded(painter, rect(), 0, Qt::transparent, night::Color("separator"));
+}
+
+void Dialog::openWith(QWidget* content, QSize size, QWidget* buttons) {
+    auto* whole =
+        vbox({title(toBytes(windowTitle()), night::Color("foreground"), 17), filling(content), buttons});
+    whole->layout()->setSpacing(2 * night::Size("padding"));
+    fill(this, whole, margin);
+    if (size.height() == 0) size.setHeight(layout()->totalHeightForWidth(size.width()));
+    resize(size.expandedTo(layout()->totalMinimumSize()));
+    open();
+}
+
+void showConfirm(QWidget* window, std::string_view heading, std::string_view question, Action confirmed) {
+    auto* dialog = new Dialog(window, heading);
+    dialog->present(paragraph(question, mostMessageLines), messageSize, "No", "Yes", std::move(confirmed));
+}
+
+void showError(QWidget* window, const Error& error) {
+    auto text = error.text();
+    if (!text.empty()) {
+        const auto first = firstCharacter(text).bytes;
+        text.replace(0, first.size(), toBytes(toDisplay(first).toUpper()));
+    }
+    auto* dialog = new Dialog(window, "Error");
+    dialog->present(paragraph(text, mostMessageLines), messageSize, "OK");
+}
+
+} // namespace tarnwick::desktop

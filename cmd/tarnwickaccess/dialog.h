@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+#include "cmd/tarnwickaccess/widgets.h"
+#include "platform/error.h"
+
+namespace tarnwick::desktop {
+
+/// A dialog that is modal over the window, or over the dialog that is open already. It runs no event
+/// loop of its own and deletes itself once closed, so whatever outlasts it must hold a `QPointer`.
+class Dialog : public QDialog {
+public:
+    Dialog(QWidget* window, std::string_view heading);
+
+    /// Opens it with one button that closes it. A height of 0 fits the content.
+    void present(QWidget* content, QSize size, std::string_view dismiss = "Close");
+
+    /// Opens it with a second button, which closes it and then acts.
+    void present(QWidget* content, QSize size, std::string_view dismiss, std::string_view confirm,
+                 Action confirmed);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void openWith(QWidget* content, QSize size, QWidget* buttons);
+};
+
+/// Asks a question, with the buttons "No" and "Yes".
+void showConfirm(QWidget* window, std::string_view heading, std::string_view question, Action confirmed);
+
+void showError(QWidget* window, const Error& error);
+
+} // namespace tarnwick::desktop

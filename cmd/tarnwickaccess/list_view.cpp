@@ -1,0 +1,136 @@
+#include "cmd/tarnwickaccess/list_view.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "cmd/tarnwickaccess/display.h"
+#include "cmd/tarnwickaccess/theme.h"
+
+namespace tarnwick::desktop {
+namespace {
+
+void drawCut(QPainter& painter, const QRect& area, std::string_view text, const QColor& color) {
+    painter.setPen(color);
+    painter.drawText(
+        area, Qt::AlignVCenter | Qt::TextSingleLine,
+        painter.fontMetrics().elidedText(toDisplay(text).replace('\n', ' '), Qt::ElideRight, area.width()));
+}
+
+class LineRenderer : public QStyledItemDelegate {
+public:
+    LineRenderer(QObject* parent, DetailPlace place, std::function<Line(const QModelIndex&)> lineAt)
+        : QStyledItemDelegate(parent), place(place), lineAt(std::move(lineAt)) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        option.widget->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, option.widget);
+        const auto line = lineAt(index);
+        const int gap = night::Size("innerPadding");
+        auto area = option.rect.adjusted(gap, 0, -gap, 0);
+        if (!line.icon.isNull()) {
+            line.icon.paint(painter, {area.left(), area.top(), night::iconSize, area.height()});
+            area.setLeft(area.left() + night::iconSize + gap);
+        }
+        painter->save();
+        painter->setFont(night::Font(QFont::Normal));
+        if (!line.detail.empty()) {
+            const int needed = painter->fontMetrics().horizontalAdvance(toDisplay(line.detail)) + 1;
+            const int width = place == DetailPlace::atTheEnd ? needed : area.width() / 2;
+            drawCut(*painter, area.adjusted(area.width() - width, 0, 0, 0), line.detail, line.detailColor);
+            area.setWidth(area.width() - width - gap);
+        }
+        painter->setFont(night::Font(line.bold ? QFont::Bold : QFont::Normal));
+        drawCut(*painter, area, line.text, night::Color("foreground"));
+        painter->restore();
+    }
+
+    /// As wide as the view, whatever the text.
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const override {
+        return {0, QStyledItemDelegate::sizeHint(option, index).height()};
+    }
+
+private:
+    DetailPlace place;
+    std::function<Line(const QModelIndex&)> lineAt;
+};
+
+} // namespace
+
+QAbstractItemDelegate* lineRenderer(QAbstractItemView* view, DetailPlace place,
+                                    std::function<Line(const QModelIndex&)> lineAt) {
+    return new LineRenderer(view, place, std::move(lineAt));
+}
+
+void styleView(QAbstractItemView* view, std::string_view accessibleName) {
+    view->setAccessibleName(toDisplay(accessibleName));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    view->viewport()->setAutoFillBackground(false);
+    view->viewport()->setAttribute(Qt::WA_Hover);
+}
+
+class ListView::Model : public QAbstractListModel {
+public:
+    Model(QObject* parent, std::function<Line(std::size_t)> lineAt)
+        : QAbstractListModel(parent), lineAt(std::move(lineAt)) {}
+
+    void resize(std::size_t lineCount) {
+        beginResetModel();
+        count = static_cast<int>(lineCount);
+        endResetModel();
+    }
+
+    [[nodiscard]] Line line(const QModelIndex& index) const {
+        return lineAt(static_cast<std::size_t>(index.row()));
+    }
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : count;
+    }
+
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole) return toDisplay(line(index).text);
+        if (role == Qt::AccessibleDescriptionRole) return toDisplay(line(index).detail);
+        return {};
+    }
+
+private:
+    std::function<Line(std::size_t)> lineAt;
+    int count = 0;
+};
+
+ListView::ListView(std::string_view accessibleName, std::function<Line(std::size_t)> lineAt)
+    : lines(new Model(this, std::move(lineAt))) {
+    styleView(this, accessibleName);
+    setUniformItemSizes(true);
+    QListView::setModel(lines);
+    setItemDelegate(lineRenderer(this, DetailPlace::secondColumn, std::bind_front(&Model::line, lines)));
+    connect(this, &QListView::clicked, this, &ListView::pick);
+}
+
+void ListView::showLines(std::size_t count) {
+    lines->resize(count);
+}
+
+void ListView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (onPicked && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        pick(currentIndex());
+    } else {
+        QListView::keyPressEvent(event);
+    }
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first click has picked already, and the list may hold other lines by now.
+    if (!onPicked) QListView::mouseDoubleClickEvent(event);
+}
+
+void ListView::pick(const QModelIndex& index) const {
+    if (onPicked && index.isValid()) onPicked(static_cast<std::size_t>(index.row()));
+}
+
+} // namespace tarnwick::desktop

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QTreeView>
+
+#include "cmd/tarnwickaccess/tree_model.h"
+#include "cmd/tarnwickaccess/widgets.h"
+
+namespace tarnwick::desktop {
+
+struct workspace;
+
+/// A pane's place, and the direction of a transfer that starts from it: up from local, down from remote.
+enum Side : std::uint8_t { localSide, remoteSide };
+
+/// One of the two folder browsers. The workspace owns it; its widgets belong to the window.
+struct pane {
+    pane(workspace& u, Side index, std::string_view folder);
+
+    /// Lists the branch `sub` in the background, or the pane's own folder.
+    void load(const std::string& sub = {});
+    void populate(const std::string& sub, std::vector<access::FTPEntry> entries);
+
+    /// Lists the pane's folder and every open branch again.
+    void reload();
+
+    /// Forgets all that is loaded, and all listings that are under way.
+    void clear();
+
+    void goTo(std::string_view folder);
+
+    /// Goes to a folder or to "..", and takes the other pane along when the two are linked.
+    void navigate(const std::string& target);
+
+    void unselect();
+
+    /// Where transfers to this side go: the selected folder, else the pane's own.
+    [[nodiscard]] std::string target() const;
+    [[nodiscard]] std::string folder() const { return textOf(dir); }
+    [[nodiscard]] bool isRemote() const { return index == remoteSide; }
+    [[nodiscard]] pane& other() const;
+
+    void folderDialog(); // folders.cpp
+
+    workspace& u;
+    const Side index;
+    TreeModel model;
+    QLineEdit* dir;
+    QTreeView* tree;
+    QLabel* count;
+    QWidget* box;
+    std::string selected; ///< Empty when nothing is.
+    int generation = 0;
+
+private:
+    [[nodiscard]] QWidget* arrange();
+    void attachHandlers();
+    void transferSelected();
+    void showListing(const std::string& sub, std::string_view address, std::string_view path,
+                     Result<std::vector<access::FTPEntry>> listed);
+    [[nodiscard]] bool mirror(const std::string& target) const;
+    [[nodiscard]] bool folderIsSelected() const;
+};
+
+/// Lists a folder of either side; for a background thread.
+Result<std::vector<access::FTPEntry>> listingTask(Side side, const access::FTPAccount& account,
+                                                  std::string_view path);
+
+[[nodiscard]] std::unique_ptr<pane> newPane(workspace& u, Side index, std::string_view folder);
+
+} // namespace tarnwick::desktop
