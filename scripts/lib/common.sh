@@ -8,7 +8,7 @@ build_packages=(
     g++ cmake ninja-build pkgconf
     libfmt-dev libisal-dev libsecret-1-dev libssl-dev libutf8proc-dev nlohmann-json3-dev
     qt6-base-dev qt6-svg-dev libgl-dev
-    libgmock-dev libgtest-dev
+    libgmock-dev libgtest-dev libxcb1-dev
 )
 run_packages=(ca-certificates qt6-qpa-plugins qt6-wayland libgl1-mesa-dri fonts-dejavu-core xdg-utils)
 display_packages=(xvfb xauth)
@@ -17,7 +17,8 @@ test_packages=(
     # What the unpacked stock servers link against.
     libacl1 libcap2 libhiredis0.14 libmemcached11 libmemcachedutil2 libpcre2-posix3 libwrap0
 )
-lint_packages=(git clang-19 clang-format-19 clang-tidy-19 libclang-rt-19-dev)
+clang_packages=(clang-19 libclang-rt-19-dev)
+lint_packages=(git clang-format-19 clang-tidy-19)
 
 step() { printf '\n== %s\n' "$*"; }
 

@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +97,10 @@ std::string Child::err() const {
 
 Ended Child::finish() {
     input = {};
+    // Woken by the end itself where the kernel can do that, so that the benchmark's times are exact.
+    const Descriptor watcher(static_cast<int>(syscall(SYS_pidfd_open, process, 0)));
+    pollfd end{.fd = watcher.get(), .events = POLLIN, .revents = 0};
+    if (watcher && !status) std::ignore = awaitEvents({&end, 1}, deadlineAfter(30s));
     await([&] { return !running(); });
     return {status.value_or(-1), out(), err()};
 }
