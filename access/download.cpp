@@ -24,7 +24,7 @@ Result<PartialFile> openPartial(const FTPAccount& account, const Source& source,
     const auto transfer = TRY(sha256(
         fmt::format("{} {} {} {} {} {}", quote(account.Address), quote(account.User), quote(source.path),
                     quote(path::base(local)), source.size, source.modified.unixSeconds())));
-    return PartialFile::open(path::parent(local), fmt::format(".tarn-{}.part", toHex(transfer)));
+    return PartialFile::open(path::holder(local), fmt::format(".tarn-{}.part", toHex(transfer)));
 }
 
 /// One attempt to complete a partial file.

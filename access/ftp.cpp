@@ -12,6 +12,7 @@ namespace {
 constexpr auto dialTimeout = 10s;
 constexpr auto shutTimeout = 3s;
 constexpr auto connectionLifetime = 24h;
+constexpr std::size_t largestCaFile = 16UZ << 20U;
 
 /// The dial function of one control connection and its data connections.
 class dialConn {
@@ -35,7 +36,7 @@ private:
 
 Result<TrustPool> trustedRoots(const std::string& caFile) {
     if (caFile.empty()) return TrustPool::systemRoots();
-    auto pool = TrustPool::fromPem(TRY(readFile(caFile)));
+    auto pool = TrustPool::fromPem(TRY(readFile(caFile, largestCaFile)));
     if (!pool) return fail("invalid CA");
     return *std::move(pool);
 }

@@ -92,9 +92,11 @@ Status FTPAccount::savePair(const device& unpaired, std::string_view serverKey) 
     const auto cipher = TRY(deviceBox(unpaired.id));
     const auto plaintext = Secret::copyOf({unpaired.privateKey.seed(), serverKey, scopeHash});
     const auto content = TRY(deviceFile(cipher, unpaired.id, plaintext.view()));
+    // The server is about to retire the password, so a power cut must not bring the unpaired file back.
+    // Flushing beforehand too makes a folder that cannot be flushed fail while nothing has changed.
+    TRY(syncFolder(path::holder(Identity)));
     TRY(replaceFile(Identity, ".device-", content));
-    // The server is about to retire the password; a power cut must not bring the unpaired file back.
-    TRY(syncFolder(path::parent(Identity)));
+    TRY(syncFolder(path::holder(Identity)));
 
     const auto saved = loadDevice();
     if (!saved || saved->server != serverKey) return fail("cannot verify saved device");

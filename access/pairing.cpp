@@ -32,7 +32,7 @@ Status FTPAccount::Pair(const Context& ctx) const {
     if (User.empty() || Identity.empty()) return fail("enter a username and device path");
     if (isAbsent(linkStatusOf(Identity))) {
         if (Password.empty()) return fail("enter the initial password");
-        TRY(createFolders(path::parent(Identity)));
+        TRY(createFolders(path::holder(Identity)));
         TRY(Generate(Identity));
     }
     const auto identity = TRY(loadDevice());

@@ -24,6 +24,9 @@ Result<PartialFile> PartialFile::open(std::string_view folder, std::string_view 
 
     // Between our opening and our locking, another download may have published this very file.
     if (!TRY(partial.held.tryLock()) || !partial.isInPlace()) return fail("download already in progress");
+    // Appending would change the file under its other name too, which may be a finished download's.
+    const auto opened = TRY(partial.held.status());
+    if (!opened.isRegular() || opened.hasOtherNames()) return fail(std::errc::permission_denied);
     return partial;
 }
 

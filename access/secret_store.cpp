@@ -15,8 +15,7 @@ bool isDeviceId(std::string_view id) {
     return id.size() == deviceIdSize && id.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-} // namespace
-
+/// The key file of a device, or an empty path when the keyring is to be used.
 Result<std::string> secretPath(const std::string& id) {
     const auto named = environment("TARNWICK_KEY_DIR");
     if (named.empty()) return "";
@@ -29,6 +28,8 @@ Result<std::string> secretPath(const std::string& id) {
     }
     return path::join(folder, id + ".key");
 }
+
+} // namespace
 
 Status storeSecret(const std::string& id, const Secret& text) {
     const auto keyFile = TRY(secretPath(id));

@@ -7,9 +7,6 @@
 
 namespace tarnwick::access {
 
-/// The key file of a device, or an empty path when the keyring is to be used.
-Result<std::string> secretPath(const std::string& id);
-
 Status storeSecret(const std::string& id, const Secret& text);
 Result<Secret> loadSecret(const std::string& id);
 

@@ -78,6 +78,7 @@ Status ServerConn::Quit() {
 
 Result<Reply> ServerConn::exchange(int expected, std::string_view command) {
     TRY(checkForCommandInjection(command));
+    TRY(conn.inStep());
     TRY(conn.writeLine(command));
     return readReply(expected);
 }

@@ -10,8 +10,8 @@ Walker ServerConn::Walk(std::string_view root) {
 }
 
 Walker::Walker(ServerConn& serverConn, std::string_view root)
-    : serverConn(&serverConn), root(std::string(root) + (root.ends_with('/') ? "" : "/")),
-      cur{this->root, {.Type = EntryType::folder}} {}
+    : serverConn(&serverConn),
+      cur{std::string(root) + (root.ends_with('/') ? "" : "/"), {.Type = EntryType::folder}} {}
 
 bool Walker::Next() {
     if (descend && cur.entry.Type == EntryType::folder) {

@@ -35,7 +35,6 @@ private:
     };
 
     ServerConn* serverConn;
-    std::string root;
     item cur;
     std::vector<item> stack;
     bool descend = true;

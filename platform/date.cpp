@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <ctime>
+#include <tuple>
 
 #include <fmt/core.h>
 
@@ -135,13 +136,13 @@ Timestamp Timestamp::plusMonths(int months) const {
 int Timestamp::localYear() const {
     const std::time_t time = unixSeconds();
     std::tm local{};
-    localtime_r(&time, &local);
+    std::ignore = localtime_r(&time, &local);
     return local.tm_year + 1900;
 }
 
 std::string Timestamp::rfc3339() const {
     const auto whole = formatCalendar("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", seconds);
-    if (fraction == fraction.zero()) return whole + 'Z';
+    if (fraction == chrono::nanoseconds::zero()) return whole + 'Z';
     return fmt::format("{}.{}Z", whole, trimRight(fmt::format("{:09}", fraction.count()), "0"));
 }
 

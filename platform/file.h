@@ -23,6 +23,8 @@ public:
     [[nodiscard]] std::int64_t size() const { return raw.st_size; }
     [[nodiscard]] Timestamp modified() const;
 
+    [[nodiscard]] bool hasOtherNames() const { return raw.st_nlink > 1; }
+
     /// Whether group and others have no permission at all.
     [[nodiscard]] bool isPrivate() const { return (raw.st_mode & (S_IRWXG | S_IRWXO)) == 0; }
 

@@ -8,6 +8,7 @@
 
 #include "platform/path.h"
 #include "platform/random.h"
+#include "platform/text.h"
 
 namespace tarnwick {
 namespace {
@@ -61,7 +62,7 @@ Status createFile(std::string_view path, std::string_view content) {
 
 Status replaceFile(std::string_view path, std::string_view temporaryPrefix, std::string_view content) {
     const auto suffix = TRY(randomText());
-    const auto temporary = path::join(path::parent(path), std::string(temporaryPrefix) + suffix);
+    const auto temporary = path::below(path::holder(path), std::string(temporaryPrefix) + suffix);
     TRY(createFile(temporary, content));
     auto renamed = renameFile(temporary, path);
     if (!renamed) std::ignore = removeFile(temporary);
@@ -90,7 +91,7 @@ Status createFolders(std::string_view path) {
     };
     if (exists()) return {};
 
-    const auto parent = path::parent(path::clean(path));
+    const auto parent = path::holder(trimRight(path, "/"));
     if (parent != path && isAbsent(statusOf(parent))) TRY(createFolders(parent));
     if (mkdir(name.c_str(), privateFolderMode) != 0) {
         const auto refused = failedCall("mkdir", path);

@@ -20,7 +20,7 @@ constexpr int anchorFlags = O_PATH | O_DIRECTORY;
 template <class Call>
 Result<int> Folder::callBelow(std::string_view operation, std::string_view path, Call call) const {
     const auto refused = [&](const Error& cause) {
-        return fail(cause.during(operation, path::join(self.path(), path)));
+        return fail(cause.during(operation, path::below(self.path(), path)));
     };
     const auto elements = split(path, '/');
     if (path.contains('\0')) return refused(Error(std::errc::invalid_argument));
@@ -54,7 +54,7 @@ Result<File> Folder::openFile(std::string_view path, int flags) const {
     Descriptor opened(TRY(callBelow("open", path, [&](int holder, const char* name) {
         return openat(holder, name, flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, privateFileMode);
     })));
-    return File(std::move(opened), path::join(self.path(), path));
+    return File(std::move(opened), path::below(self.path(), path));
 }
 
 Result<FileStatus> Folder::status(std::string_view path) const {

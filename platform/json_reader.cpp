@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <ranges>
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
@@ -33,7 +34,7 @@ private:
 
         // Bytes after the last ASCII one may be the first half of a character.
         const auto lastAscii =
-            std::find_if(held.rbegin(), held.rend(), [](unsigned char byte) { return byte < 0x80; });
+            std::ranges::find_if(held | std::views::reverse, [](unsigned char byte) { return byte < 0x80; });
         const auto whole = ended ? held.size() : static_cast<std::size_t>(held.rend() - lastAscii);
         mended = toValidUtf8(std::string_view(held).substr(0, whole));
         held.erase(0, whole);

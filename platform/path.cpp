@@ -27,8 +27,18 @@ std::string join(std::string_view first, std::string_view second) {
 }
 
 std::string parent(std::string_view path) {
+    return clean(holder(path));
+}
+
+std::string_view holder(std::string_view path) {
     const auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? "." : clean(path.substr(0, slash + 1));
+    if (slash == std::string_view::npos) return ".";
+    return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string below(std::string_view folder, std::string_view name) {
+    if (folder == ".") return std::string(name);
+    return fmt::format("{}{}{}", folder, folder.ends_with('/') ? "" : "/", name);
 }
 
 std::string_view base(std::string_view path) {

@@ -16,6 +16,10 @@ namespace tarnwick::path {
 /// Everything before the last element, cleaned.
 [[nodiscard]] std::string parent(std::string_view path);
 
+/// Like `parent` and `join`, but without cleaning: on a local disk, "link/.." is not ".".
+[[nodiscard]] std::string_view holder(std::string_view path);
+[[nodiscard]] std::string below(std::string_view folder, std::string_view name);
+
 /// The last element, trailing slashes aside; "/" for slashes alone and "." for an empty path.
 [[nodiscard]] std::string_view base(std::string_view path);
 

@@ -70,8 +70,8 @@ Status Socket::close(std::string_view farewell) {
 }
 
 Status Socket::closeAfterDelivery(std::string_view farewell, Duration patience) {
-    const auto delivered = awaitDelivery(farewell, patience == Duration::zero() ? Duration::max() : patience);
-    return joined({delivered, delivered ? close() : abort()});
+    return joined(
+        {awaitDelivery(farewell, patience == Duration::zero() ? Duration::max() : patience), close()});
 }
 
 Status Socket::abort() {

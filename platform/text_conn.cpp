@@ -22,16 +22,18 @@ Status TextConn::writeLine(std::string_view line) {
 }
 
 Result<Reply> TextConn::readReply() {
-    TRY(inStep);
-    const auto first = TRY(readLine());
+    TRY(health);
+    const auto line = readLine();
+    health = withoutValue(line);
+    const auto first = TRY(line);
     if (!hasSeparator(first)) return fail("short response: " + quote(first));
     const std::string digits(first.substr(0, codeLength));
     const auto code = parseInteger<int>(digits);
     if (!code || *code < 100) return fail("invalid response code: " + quote(first));
 
     Reply reply{*code, std::string(first.substr(codeLength + 1))};
-    if (first[codeLength] == '-') inStep = readContinuation(digits, reply.text);
-    TRY(inStep);
+    if (first[codeLength] == '-') health = readContinuation(digits, reply.text);
+    TRY(health);
     return reply;
 }
 

@@ -20,9 +20,11 @@ public:
 
     Status writeLine(std::string_view line);
 
-    /// Once a reply could not be read to its end, every later call fails the same way: the rest of
-    /// that reply would pass for the answer to the next command.
     Result<Reply> readReply();
+
+    /// Fails for good once a reply could not be read to its end: the rest of that reply would pass for
+    /// the answer to the next command.
+    [[nodiscard]] const Status& inStep() const { return health; }
 
 private:
     Result<std::string_view> readLine();
@@ -30,7 +32,7 @@ private:
 
     LineReader lines;
     Writer destination;
-    Status inStep;
+    Status health;
 };
 
 } // namespace tarnwick

@@ -53,7 +53,7 @@ TlsConfig::TlsConfig(std::string serverName)
       latestSession(nullptr, SSL_SESSION_free) {}
 
 Result<std::shared_ptr<TlsConfig>> TlsConfig::create(std::string serverName, const TrustPool& trust) {
-    const std::shared_ptr<TlsConfig> config(new TlsConfig(std::move(serverName)));
+    std::shared_ptr<TlsConfig> config(new TlsConfig(std::move(serverName)));
     SSL_CTX* context = config->context.get();
     if (!context || !trust.store || SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION) != 1) {
         return openssl::failure("tls");

@@ -37,13 +37,18 @@ Status runCommand(Invocation call) {
 
 } // namespace
 
-Status Run(std::span<const std::string> arguments) {
+Status Run(std::span<const std::string> arguments) try {
     auto call = Invocation::parse(arguments);
     if (call) return runCommand(*std::move(call));
     // The message goes above the usage text, and the caller repeats it below.
     std::ignore = printErrorLine(call.error().text());
     std::ignore = printUsage();
     return fail(call.error());
+} catch (const std::bad_alloc&) {
+    // Our own code throws nothing, but the standard library does when memory or threads run out.
+    return fail(std::errc::not_enough_memory);
+} catch (const std::system_error& exhausted) {
+    return fail(static_cast<std::errc>(exhausted.code().value()));
 }
 
 } // namespace tarnwick::clientcli

@@ -84,6 +84,14 @@ TEST_P(Download, FetchesAnEmptyFilePrivately) {
     EXPECT_THAT(work(), testing::AllOf(Contains("RETR /file"), Not(Contains(StartsWith("XSHA256")))));
 }
 
+TEST_P(Download, KeepsItsPartialFileWhereTheTargetReallyLies) {
+    fs::create_directory("local/sub");
+    fs::create_directory_symlink("local/sub", "door");
+    const auto look = [] { EXPECT_THAT(namesIn("local"), Contains(EndsWith(".part"))); };
+    must(midway(look).Download(ctx, "/file", "door/../file"));
+    EXPECT_TRUE(holds("local/file", content));
+}
+
 TEST_P(Download, ResumesAfterACut) {
     cutAt(MiB / 2, Flow::cut);
     EXPECT_THAT(verdict(download()), EndsWith("\n426 \"Transfer aborted\""));
@@ -162,6 +170,9 @@ TEST_P(Download, NeverWritesThroughALink) {
     fs::remove(name);
     put("local/victim", "");
     fs::create_symlink("victim", name);
+    EXPECT_EQ(verdict(download()), "permission denied");
+    fs::remove(name);
+    fs::create_hard_link("local/victim", name);
     EXPECT_EQ(verdict(download()), "permission denied");
     EXPECT_TRUE(holds("local/victim", ""));
 }

@@ -16,7 +16,7 @@ bool Account::admits(std::string_view user, std::string_view password, std::stri
 }
 
 bool Account::isPaired(std::string_view device) const {
-    return readFile(deviceFile()) == device;
+    return !device.empty() && readFile(deviceFile()) == device;
 }
 
 Status Account::pair(std::string_view device) {

@@ -26,7 +26,11 @@ void Server::acceptAll(const std::stop_token& stop) {
     std::vector<std::future<void>> sessions;
     while (!stop.stop_requested()) {
         auto socket = listener.accept({.cancellation = stop});
-        if (!socket) continue;
+        if (!socket) {
+            // Out of descriptors, most likely; a session that ends will free some.
+            if (!stop.stop_requested()) std::this_thread::sleep_for(10ms);
+            continue;
+        }
         std::erase_if(sessions,
                       [](const auto& session) { return session.wait_for(0s) == std::future_status::ready; });
         ++serving;
