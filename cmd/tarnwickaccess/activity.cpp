@@ -27,7 +27,8 @@ void workspace::event(std::string_view text) {
 void workspace::history() {
     log = new ListView("Activity", [this](std::size_t line) { return Line{events[line]}; });
     auto* dialog = new Dialog(w.get(), "Transfer activity");
-    dialog->present(card(log), {710, 380});
+    dialog->arrange(card(log), {710, 380});
+    dialog->open();
     showLatest(log, events.size());
 }
 

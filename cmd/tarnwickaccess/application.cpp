@@ -8,8 +8,8 @@
 
 #include "cmd/tarnwickaccess/theme.h"
 
-// Outside every namespace, as the macro demands. Without it the linker would leave the icons out.
-static void loadIcons() {
+// Without this the linker would leave the icons out. The macro works only outside every namespace.
+static void loadIcons() { // NOLINT(misc-use-anonymous-namespace)
     Q_INIT_RESOURCE(icons);
 }
 

@@ -32,7 +32,7 @@ constexpr auto comparisonLimit = 60s;
 Result<std::shared_ptr<const Comparison>> comparisonTask(const access::FTPAccount& account,
                                                          const std::array<std::string, 2>& folders) {
     const auto ctx = Context::withTimeout(comparisonLimit);
-    const auto compared = std::make_shared<Comparison>();
+    auto compared = std::make_shared<Comparison>();
     compared->folders = folders;
     compared->listings[localSide] = TRY(access::LocalList(folders[localSide]));
     compared->listings[remoteSide] = TRY(account.List(ctx, folders[remoteSide]));
@@ -59,7 +59,7 @@ public:
                         .detailColor = colorOf(row.State)};
         });
         list->showLines(compared->rows.size());
-        present(vbox({label(compared->folders[localSide]), label(compared->folders[remoteSide]), separator(),
+        arrange(vbox({label(compared->folders[localSide]), label(compared->folders[remoteSide]), separator(),
                       filling(card(list)),
                       muted(paragraph("Names and sizes only. Existing files and folders are skipped.", 3)),
                       grid({missingButton(localSide, "Upload"), missingButton(remoteSide, "Download")})}),
@@ -107,7 +107,7 @@ void workspace::compare() {
 }
 
 void workspace::comparison(std::shared_ptr<const Comparison> compared) {
-    new ComparisonDialog(*this, std::move(compared));
+    (new ComparisonDialog(*this, std::move(compared)))->open();
 }
 
 } // namespace tarnwick::desktop

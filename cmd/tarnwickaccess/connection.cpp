@@ -41,10 +41,10 @@ access::FTPAccount workspace::account() const {
 }
 
 void workspace::connect(bool pair) {
-    auto pairing = account();
-    if (pairing.User.empty()) return event("Enter a username or choose a saved server");
+    if (user->text().isEmpty()) return event("Enter a username or choose a saved server");
     if (!pair) return panes[remoteSide]->load();
 
+    auto pairing = account();
     pairing.Identity = textOf(key);
     ensureDeviceFile(pairing);
     event("Pairing device with " + pairing.Address);

@@ -25,16 +25,23 @@ Dialog::Dialog(QWidget* window, std::string_view heading) : QDialog(topmost(wind
     setWindowTitle(toDisplay(heading));
 }
 
-void Dialog::present(QWidget* content, QSize size, std::string_view dismiss) {
-    openWith(content, size, hbox({filling(), button(dismiss, [this] { reject(); })}));
+void Dialog::arrange(QWidget* content, QSize size, std::string_view dismiss) {
+    arrangeAbove(content, size, hbox({filling(), button(dismiss, [this] { reject(); })}));
 }
 
-void Dialog::present(QWidget* content, QSize size, std::string_view dismiss, std::string_view confirm,
+void Dialog::arrange(QWidget* content, QSize size, std::string_view dismiss, std::string_view confirm,
                      Action confirmed) {
     connect(this, &QDialog::accepted, this, std::move(confirmed));
-    openWith(content, size,
-             hbox({filling(), button(dismiss, [this] { reject(); }),
-                   important(button(confirm, [this] { accept(); }))}));
+    arrangeAbove(content, size,
+                 hbox({filling(), button(dismiss, [this] { reject(); }),
+                       important(button(confirm, [this] { accept(); }))}));
+}
+
+/// Enter presses the button that has the focus, and no other.
+void Dialog::keyPressEvent(QKeyEvent* event) {
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    if (!focused || !isEnter(*event)) return QDialog::keyPressEvent(event);
+    if (!event->isAutoRepeat()) focused->click();
 }
 
 /// An outline, for desktops that draw no frame around a dialog.
@@ -43,19 +50,19 @@ void Dialog::paintEvent(QPaintEvent* /*event*/) {
     paintRounded(painter, rect(), 0, Qt::transparent, night::Color("separator"));
 }
 
-void Dialog::openWith(QWidget* content, QSize size, QWidget* buttons) {
+void Dialog::arrangeAbove(QWidget* content, QSize size, QWidget* buttons) {
     auto* whole =
         vbox({title(toBytes(windowTitle()), night::Color("foreground"), 17), filling(content), buttons});
     whole->layout()->setSpacing(2 * night::Size("padding"));
     fill(this, whole, margin);
     if (size.height() == 0) size.setHeight(layout()->totalHeightForWidth(size.width()));
     resize(size.expandedTo(layout()->totalMinimumSize()));
-    open();
 }
 
 void showConfirm(QWidget* window, std::string_view heading, std::string_view question, Action confirmed) {
     auto* dialog = new Dialog(window, heading);
-    dialog->present(paragraph(question, mostMessageLines), messageSize, "No", "Yes", std::move(confirmed));
+    dialog->arrange(paragraph(question, mostMessageLines), messageSize, "No", "Yes", std::move(confirmed));
+    dialog->open();
 }
 
 void showError(QWidget* window, const Error& error) {
@@ -65,7 +72,8 @@ void showError(QWidget* window, const Error& error) {
         text.replace(0, first.size(), toBytes(toDisplay(first).toUpper()));
     }
     auto* dialog = new Dialog(window, "Error");
-    dialog->present(paragraph(text, mostMessageLines), messageSize, "OK");
+    dialog->arrange(paragraph(text, mostMessageLines), messageSize, "OK");
+    dialog->open();
 }
 
 } // namespace tarnwick::desktop

@@ -13,18 +13,19 @@ class Dialog : public QDialog {
 public:
     Dialog(QWidget* window, std::string_view heading);
 
-    /// Opens it with one button that closes it. A height of 0 fits the content.
-    void present(QWidget* content, QSize size, std::string_view dismiss = "Close");
+    /// Lays it out with one button that closes it. A height of 0 fits the content.
+    void arrange(QWidget* content, QSize size, std::string_view dismiss = "Close");
 
-    /// Opens it with a second button, which closes it and then acts.
-    void present(QWidget* content, QSize size, std::string_view dismiss, std::string_view confirm,
+    /// Lays it out with a second button, which closes it and then acts.
+    void arrange(QWidget* content, QSize size, std::string_view dismiss, std::string_view confirm,
                  Action confirmed);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void openWith(QWidget* content, QSize size, QWidget* buttons);
+    void arrangeAbove(QWidget* content, QSize size, QWidget* buttons);
 };
 
 /// Asks a question, with the buttons "No" and "Yes".

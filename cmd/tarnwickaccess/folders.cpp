@@ -29,7 +29,12 @@ QPlainTextEdit* pathsEntry() {
     return made;
 }
 
-std::vector<std::string> filledLines(std::string_view text) {
+std::vector<std::string> filledLines(const QPlainTextEdit& entry) {
+    // The raw text, since the plain one has its no-break spaces turned into blanks.
+    const auto text = toBytes(entry.document()
+                                  ->toRawText()
+                                  .replace(QChar::ParagraphSeparator, '\n')
+                                  .replace(QChar::LineSeparator, '\n'));
     std::vector<std::string> lines;
     for (const auto line : split(text, '\n')) {
         if (const auto trimmed = trimSpace(line); !trimmed.empty()) lines.emplace_back(trimmed);
@@ -46,7 +51,7 @@ public:
                               important(button("Use folder", [this] { useFolder(); })), filling()});
         if (p.isRemote())
             buttons->layout()->addWidget(iconButton("settings", "Folder policy", [this] { askForPolicy(); }));
-        present(vbox({hbox({button("Up", "arrowUp", [this] { step(".."); }), filling(pathLabel)}),
+        arrange(vbox({hbox({button("Up", "arrowUp", [this] { step(".."); }), filling(pathLabel)}),
                       filling(card(list)), status, paths, buttons}),
                 {450, 500});
         startListing(current);
@@ -94,7 +99,7 @@ private:
 
     void createFolders() {
         if (!isReady()) return;
-        const auto lines = filledLines(toBytes(paths->toPlainText()));
+        const auto lines = filledLines(*paths);
         if (const auto checked = access::FolderPaths(lines); !checked)
             return status->display(checked.error().text());
         setCreating(true);
@@ -158,7 +163,7 @@ private:
 } // namespace
 
 void pane::folderDialog() {
-    new FolderDialog(*this);
+    (new FolderDialog(*this))->open();
 }
 
 } // namespace tarnwick::desktop

@@ -13,6 +13,7 @@ struct job {
     std::string remote;
     Side dir; ///< The side that holds the source.
     int epoch;
+    std::int64_t serial; ///< Tells it from an equal job, wherever the two stand in the queue.
 };
 
 /// One progress report of the access core.

@@ -4,8 +4,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "cmd/tarnwickaccess/display.h"
-#include "cmd/tarnwickaccess/theme.h"
+#include "cmd/tarnwickaccess/widgets.h"
 
 namespace tarnwick::desktop {
 namespace {
@@ -72,6 +71,13 @@ void styleView(QAbstractItemView* view, std::string_view accessibleName) {
     view->viewport()->setAttribute(Qt::WA_Hover);
 }
 
+bool startSelection(QAbstractItemView* view, const QKeyEvent& event) {
+    const bool steps = event.key() == Qt::Key_Up || event.key() == Qt::Key_Down;
+    if (!steps || view->selectionModel()->hasSelection() || !view->currentIndex().isValid()) return false;
+    view->selectionModel()->select(view->currentIndex(), QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
 class ListView::Model : public QAbstractListModel {
 public:
     Model(QObject* parent, std::function<Line(std::size_t)> lineAt)
@@ -116,10 +122,9 @@ void ListView::showLines(std::size_t count) {
 }
 
 void ListView::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (onPicked && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+    if (onPicked && (isEnter(*event) || event->key() == Qt::Key_Space)) {
         pick(currentIndex());
-    } else {
+    } else if (!startSelection(this, *event)) {
         QListView::keyPressEvent(event);
     }
 }

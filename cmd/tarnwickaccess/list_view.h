@@ -26,6 +26,10 @@ enum class DetailPlace : std::uint8_t { atTheEnd, secondColumn };
 /// Gives a list or tree the look and the manners that all of ours share.
 void styleView(QAbstractItemView* view, std::string_view accessibleName);
 
+/// Lets Up or Down select the row under the focus while none is selected, where the view would step
+/// past it. Tells whether the key is dealt with.
+[[nodiscard]] bool startSelection(QAbstractItemView* view, const QKeyEvent& event);
+
 /// A list of any length, whose lines are asked for as they come into view.
 class ListView : public QListView {
 public:

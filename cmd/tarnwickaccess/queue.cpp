@@ -45,7 +45,8 @@ void workspace::enqueue(Side index, const std::string& path) {
                      .local = index == localSide ? path : destination,
                      .remote = index == localSide ? destination : path,
                      .dir = index,
-                     .epoch = epoch});
+                     .epoch = epoch,
+                     .serial = ++jobsQueued});
     event(milestone("Queued", queue.back()));
     next();
 }
@@ -123,7 +124,7 @@ void workspace::complete(const Status& outcome, bool cancelled) {
     if (outcome) {
         showFraction(1);
         event(milestone("Complete", work));
-        if (work.epoch == epoch) panes[work.dir]->other().reload();
+        if (work.epoch == epoch) panes[work.dir]->other().reloadWhenIdle();
     } else if (cancelled) {
         queue.push_front(work);
         event("Paused  ·  " + work.remote);

@@ -11,66 +11,85 @@
 namespace tarnwick::desktop {
 namespace {
 
-/// Shows the job at one place of the active, waiting and failed jobs, counted in that order.
+/// Takes a job out of a list, if it is still there.
+std::optional<job> take(std::deque<job>& list, std::int64_t serial) {
+    const auto found = std::ranges::find(list, serial, &job::serial);
+    if (found == list.end()) return std::nullopt;
+    auto taken = std::move(*found);
+    list.erase(found);
+    return taken;
+}
+
+/// Shows one job after another as the queue moves or scrolls. A button acts on the job that it was
+/// pressed on, whatever the row shows by the time that it is released.
 class JobRow : public QWidget {
 public:
-    JobRow(workspace& u, QWidget* parent) : QWidget(parent), u(u) {
+    JobRow(workspace& u, QAbstractScrollArea* list) : QWidget(list->viewport()), u(u), list(list) {
         auto* texts = vbox({heading, remote, local});
         texts->layout()->setSpacing(2);
         heading->setFont(night::Font(QFont::Bold));
         auto* whole = vbox({hbox({filling(texts), toFront, retry, remove}), separator()});
         whole->setContentsMargins(0, night::Size("padding"), 0, 0);
         fill(this, whole, 0);
+        for (auto* each : buttons()) {
+            each->installEventFilter(this);
+            connect(each, &QPushButton::pressed, this, [this] { pressed = shown; });
+        }
     }
 
-    void showJob(std::size_t position) {
-        const bool active = u.current && position == 0;
-        place = position - (u.current && !active ? 1 : 0);
-        list = active ? nullptr : &u.queue;
-        if (!active && place >= u.queue.size()) {
-            place -= u.queue.size();
-            list = &u.failed;
-        }
-        const bool waiting = list == &u.queue;
-        const auto& work = active ? u.current->work : (*list)[place];
-        const auto kind =
-            waiting ? fmt::format("Waiting {:02}", place + 1) : std::string(active ? "Active" : "Failed");
-        heading->display(fmt::format("{}   ·   {}   ·   {}", kind,
-                                     work.dir == remoteSide ? "Download" : "Upload", work.a.Address));
-        setColor(heading, night::Color(waiting ? "foreground" : active ? "primary" : "warning"));
-        remote->display(work.remote);
-        local->display(work.local);
-        toFront->setVisible(waiting);
-        retry->setVisible(!active && !waiting);
-        remove->setVisible(!active);
-        // A press that began on another job must not end on this one.
-        for (auto* pressable : {toFront, retry, remove}) pressable->setDown(false);
+    [[nodiscard]] std::array<QPushButton*, 3> buttons() const { return {toFront, retry, remove}; }
+
+    /// `position` counts the active, the waiting and the failed jobs, in that order.
+    void showJobAt(std::size_t position) {
+        if (u.current && position == 0) return showJob(u.current->work, "Active", "primary", {});
+        const auto place = position - (u.current ? 1 : 0);
+        if (place >= u.queue.size())
+            return showJob(u.failed[place - u.queue.size()], "Failed", "warning", {retry, remove});
+        showJob(u.queue[place], fmt::format("Waiting {:02}", place + 1), "foreground", {toFront, remove});
+    }
+
+protected:
+    /// The second click of a double click would land on the job that has moved up.
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonDblClick) return false;
+        list->setFocus();
+        return true;
     }
 
 private:
-    job take() {
-        auto taken = std::move((*list)[place]);
-        list->erase(list->begin() + static_cast<std::ptrdiff_t>(place));
-        return taken;
+    void showJob(const job& work, std::string_view kind, std::string_view color,
+                 const QList<QPushButton*>& offered) {
+        const bool changed = std::exchange(shown, work.serial) != work.serial;
+        heading->display(fmt::format("{}   ·   {}   ·   {}", kind,
+                                     work.dir == remoteSide ? "Download" : "Upload", work.a.Address));
+        setColor(heading, night::Color(color));
+        remote->display(work.remote);
+        local->display(work.local);
+        for (auto* each : buttons()) {
+            // Were the focus to stay, the next key press would act on another job.
+            if (each->hasFocus() && !each->isDown() && (changed || !offered.contains(each))) list->setFocus();
+            each->setVisible(offered.contains(each));
+        }
     }
 
     workspace& u;
-    std::deque<job>* list = nullptr;
-    std::size_t place = 0;
+    QWidget* list;
+    std::int64_t shown = 0;
+    std::int64_t pressed = 0;
 
     Label* heading = label("");
     Label* remote = label("");
     Label* local = muted(label(""));
     QPushButton* toFront = iconButton("arrowUp", "Move to the front", [this] {
-        u.queue.push_front(take());
+        if (auto work = take(u.queue, pressed)) u.queue.push_front(*std::move(work));
         u.queueRefresh();
     });
     QPushButton* retry = button("Retry", [this] {
-        u.queue.push_back(take());
+        if (auto work = take(u.failed, pressed)) u.queue.push_back(*std::move(work));
         u.next();
     });
     QPushButton* remove = iconButton("delete", "Remove", [this] {
-        take();
+        if (!take(u.queue, pressed)) take(u.failed, pressed);
         u.queueRefresh();
     });
 };
@@ -78,7 +97,8 @@ private:
 /// Scrolls over any number of jobs with only as many rows as are in view.
 class JobList : public QAbstractScrollArea {
 public:
-    explicit JobList(workspace& u) : u(u), rows{new JobRow(u, viewport())} {
+    explicit JobList(workspace& u) : u(u) {
+        addRow();
         setAccessibleName("Transfers");
         setFrameShape(QFrame::NoFrame);
         viewport()->setAutoFillBackground(false);
@@ -95,12 +115,14 @@ public:
         empty->setVisible(count == 0);
 
         const int top = verticalScrollBar()->value();
-        while (std::ssize(rows) < view.height() / height + 2) rows.push_back(new JobRow(u, viewport()));
+        while (std::ssize(rows) < view.height() / height + 2) addRow();
         int position = top / height;
         for (auto* shown : rows) {
-            if (position < count) shown->showJob(static_cast<std::size_t>(position));
             shown->setGeometry(0, position * height - top, view.width(), height);
-            shown->setVisible(position++ < count);
+            const bool inView = position < count && shown->y() < view.height();
+            if (inView) shown->showJobAt(static_cast<std::size_t>(position));
+            shown->setVisible(inView);
+            ++position;
         }
     }
 
@@ -109,6 +131,13 @@ protected:
     void scrollContentsBy(int /*dx*/, int /*dy*/) override { rebuild(); }
 
 private:
+    void addRow() {
+        QWidget* previous = this;
+        if (!rows.empty()) previous = rows.back()->buttons().back();
+        for (auto* next : rows.emplace_back(new JobRow(u, this))->buttons())
+            setTabOrder(std::exchange(previous, next), next);
+    }
+
     workspace& u;
     std::vector<JobRow*> rows;
     QLabel* empty = plainLabel("No pending transfers");
@@ -121,7 +150,8 @@ void workspace::showQueue() {
     queueRefresh = [jobs] { jobs->rebuild(); };
     auto* dialog = new Dialog(w.get(), "Transfer queue");
     QObject::connect(dialog, &QDialog::finished, dialog, [this] { queueRefresh = {}; });
-    dialog->present(card(jobs), {565, 440});
+    dialog->arrange(card(jobs), {565, 440});
+    dialog->open();
     queueRefresh();
 }
 

@@ -27,8 +27,9 @@ struct RemoteEdit {
     void rename() const {
         auto* name = entry("New name", node.entry.Name);
         auto* dialog = new Dialog(node.p->u.w.get(), "Rename");
-        dialog->present(hbox({plainLabel("Name"), filling(name)}), {420, 0}, "Cancel", "Save",
+        dialog->arrange(hbox({plainLabel("Name"), filling(name)}), {420, 0}, "Cancel", "Save",
                         [edit = *this, name] { edit.renameTo(textOf(name)); });
+        dialog->open();
         name->selectAll();
     }
 

@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QTimer>
+#include <QWindow>
 #include <fmt/core.h>
 
 #include "cmd/tarnwickaccess/dialog.h"
@@ -17,6 +20,20 @@ Result<Matches> searchTask(const access::FTPAccount& account, const Context& ctx
     return account.Find(ctx, path::join("/", folder), query);
 }
 
+/// Keeps the second half of a double click from the window, once the first has closed the dialog above it.
+class SecondClickShield : public QObject {
+public:
+    explicit SecondClickShield(QWindow* window) : QObject(window) {
+        window->installEventFilter(this);
+        QTimer::singleShot(QApplication::doubleClickInterval(), this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    }
+};
+
 class SearchDialog : public Dialog {
 public:
     explicit SearchDialog(workspace& u) : Dialog(u.w.get(), "Remote search"), u(u) {
@@ -25,7 +42,7 @@ public:
             if (running) running->request_stop();
         });
         list->onPicked = [this](std::size_t place) { openMatch(matches[place]); };
-        present(vbox({hbox({filling(query), important(button("Find", [this] { startSearch(); }))}), status,
+        arrange(vbox({hbox({filling(query), important(button("Find", [this] { startSearch(); }))}), status,
                       filling(card(list))}),
                 {540, 420});
     }
@@ -60,6 +77,7 @@ private:
     void openMatch(const std::string& match) {
         if (u.epoch != epoch) return;
         accept();
+        new SecondClickShield(u.w->windowHandle());
         u.panes[remoteSide]->goTo(path::parent(match));
         u.event("Found  ·  " + match);
     }
@@ -80,7 +98,7 @@ private:
 
 void workspace::search() {
     if (!connected) return event("Connect to search the remote folder tree");
-    new SearchDialog(*this);
+    (new SearchDialog(*this))->open();
 }
 
 } // namespace tarnwick::desktop

@@ -18,11 +18,12 @@ void workspace::settings() {
                                            "Public FTPS servers normally need no CA override.")),
                           filling()});
     auto* dialog = new Dialog(w.get(), "Connection settings");
-    dialog->present(content, {480, 380}, "Cancel", "Apply", [this, caFile, deviceFile] {
+    dialog->arrange(content, {480, 380}, "Cancel", "Apply", [this, caFile, deviceFile] {
         ca->setText(caFile->text());
         key->setText(deviceFile->text());
         reset();
     });
+    dialog->open();
 }
 
 } // namespace tarnwick::desktop

@@ -13,14 +13,13 @@ public:
     ServersDialog(workspace& u, std::vector<Site> saved)
         : Dialog(u.w.get(), "Servers"), u(u), profiles(std::move(saved)), snapshot(u.profile()) {
         list->showLines(profiles.size());
-        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-            if (const auto place = selectedPlace()) fillForm(profiles[*place]);
-        });
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &ServersDialog::followSelection);
         fillForm(snapshot);
         auto* buttons =
             hbox({button("New", [this] { startNew(); }), button("Remove", [this] { askToRemove(); }),
                   important(button("Save & use", [this] { saveAndUse(); })), filling()});
-        present(
+        arrange(
             vbox({filling(card(list)), title("PROFILE", primary, 12), name, host, grid({user, remote}), local,
                   grid({ca, device}), muted(plainLabel("Passwords are never stored in profiles.")), buttons}),
             {500, 570});
@@ -41,29 +40,35 @@ private:
         for (const auto& [input, field] : form()) setText(input, site.*field);
     }
 
-    [[nodiscard]] std::optional<std::size_t> selectedPlace() const {
+    void followSelection() {
         const auto chosen = list->selectionModel()->selectedIndexes();
-        if (chosen.empty()) return std::nullopt;
-        return chosen.front().row();
+        if (chosen.empty()) {
+            // A click beside the rows does not end the editing of a profile; only "New" does.
+            if (selected) list->setCurrentIndex(list->model()->index(static_cast<int>(*selected), 0));
+            return;
+        }
+        const auto place = static_cast<std::size_t>(chosen.front().row());
+        if (std::exchange(selected, place) != place) fillForm(profiles[place]);
     }
 
-    void startNew() const {
+    void startNew() {
+        selected.reset();
         list->clearSelection();
         fillForm({.Remote = "/"});
     }
 
     void askToRemove() {
-        const auto place = selectedPlace();
-        if (!place) return;
+        if (!selected) return;
         showConfirm(this, "Remove profile",
-                    fmt::format("Remove {}? Device files are kept.", profiles[*place].Name),
-                    [this, chosen = *place] { remove(chosen); });
+                    fmt::format("Remove {}? Device files are kept.", profiles[*selected].Name),
+                    [this, chosen = *selected] { remove(chosen); });
     }
 
     void remove(std::size_t place) {
         auto kept = profiles;
         kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(place));
         if (const auto saved = access::SaveSites(kept); !saved) return showError(this, saved.error());
+        selected.reset();
         profiles = std::move(kept);
         list->showLines(profiles.size());
         fillForm(snapshot);
@@ -73,8 +78,7 @@ private:
         Site site;
         for (const auto& [input, field] : form()) site.*field = textOf(input);
         auto edited = profiles;
-        const auto place = selectedPlace();
-        (place ? edited[*place] : edited.emplace_back()) = site;
+        (selected ? edited[*selected] : edited.emplace_back()) = site;
         if (const auto saved = access::SaveSites(edited); !saved) return showError(this, saved.error());
         u.use(site);
         accept();
@@ -82,6 +86,7 @@ private:
 
     workspace& u;
     std::vector<Site> profiles;
+    std::optional<std::size_t> selected;
     Site snapshot; ///< The window's connection when the dialog opened.
 
     ListView* list = new ListView("Saved servers", [this](std::size_t place) {
@@ -101,7 +106,7 @@ private:
 void workspace::manage() {
     auto saved = access::LoadSites();
     if (!saved) return showError(w.get(), saved.error());
-    new ServersDialog(*this, std::move(saved.value));
+    (new ServersDialog(*this, std::move(saved.value)))->open();
 }
 
 void workspace::use(const Site& site) {

@@ -1,5 +1,6 @@
 #include "cmd/tarnwickaccess/tree.h"
 
+#include <QScrollBar>
 #include <fmt/core.h>
 
 #include "access/compare.h"
@@ -67,12 +68,15 @@ void pane::load(const std::string& sub) {
         if (account.User.empty()) return u.event("Enter a username to connect");
         u.event(fmt::format("FTPS  ·  {}  ·  {}", account.Address, path));
     }
-    u.runInBackground(
-        [side = index, account, path] { return listingTask(side, account, path); },
-        [this, sub, path, address = account.Address, started = generation, epoch = u.epoch](auto listed) {
-            const bool stale = generation != started || (isRemote() && u.epoch != epoch);
-            if (!stale) showListing(sub, address, path, std::move(listed));
-        });
+    ++listingsUnderWay;
+    u.runInBackground([side = index, account, path] { return listingTask(side, account, path); },
+                      [this, sub, path, address = account.Address, started = generation](auto listed) {
+                          // A new epoch clears the remote pane, so this test covers that too.
+                          if (generation != started) return;
+                          --listingsUnderWay;
+                          showListing(sub, address, path, std::move(listed));
+                          if (reloadWanted) reloadWhenIdle();
+                      });
 }
 
 void pane::showListing(const std::string& sub, std::string_view address, std::string_view path,
@@ -92,8 +96,11 @@ void pane::showListing(const std::string& sub, std::string_view address, std::st
 
 void pane::populate(const std::string& sub, std::vector<access::FTPEntry> entries) {
     if (sub.empty()) count->setText(toDisplay(fmt::format("{} items", entries.size())));
+    const bool scrolled = tree->verticalScrollBar()->value() > 0;
+    const QPersistentModelIndex top = scrolled ? tree->indexAt({0, 0}) : QModelIndex();
     model.populate(sub, sub.empty() ? folder() : sub, std::move(entries));
-    if (!selected.empty() && !model.indexOf(model.find(selected)).isValid()) unselect();
+    if (top.isValid()) tree->scrollTo(top, QTreeView::PositionAtTop);
+    if (!selected.empty() && !selectedIndex().isValid()) unselect();
 }
 
 void pane::reload() {
@@ -103,8 +110,16 @@ void pane::reload() {
     }
 }
 
+void pane::reloadWhenIdle() {
+    reloadWanted = listingsUnderWay > 0;
+    if (!reloadWanted) reload();
+}
+
 void pane::clear() {
     ++generation;
+    listingsUnderWay = 0;
+    reloadWanted = false;
+    tree->scrollToTop();
     unselect();
     model.clear();
     count->clear();

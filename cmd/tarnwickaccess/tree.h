@@ -23,6 +23,9 @@ struct pane {
     /// Lists the pane's folder and every open branch again.
     void reload();
 
+    /// Reloads once the listings under way are in, so that a run of small transfers cannot pile them up.
+    void reloadWhenIdle();
+
     /// Forgets all that is loaded, and all listings that are under way.
     void clear();
 
@@ -32,6 +35,9 @@ struct pane {
     void navigate(const std::string& target);
 
     void unselect();
+
+    /// Invalid unless a node is selected and in the tree.
+    [[nodiscard]] QModelIndex selectedIndex() const { return model.indexOf(model.find(selected)); }
 
     /// Where transfers to this side go: the selected folder, else the pane's own.
     [[nodiscard]] std::string target() const;
@@ -59,6 +65,9 @@ private:
                      Result<std::vector<access::FTPEntry>> listed);
     [[nodiscard]] bool mirror(const std::string& target) const;
     [[nodiscard]] bool folderIsSelected() const;
+
+    int listingsUnderWay = 0; ///< Those of this generation.
+    bool reloadWanted = false;
 };
 
 /// Lists a folder of either side; for a background thread.

@@ -58,19 +58,22 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TreeView::contextMenuEvent(QContextMenuEvent* event) {
     const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
-    const auto index = byMouse ? indexAt(event->pos()) : currentIndex();
+    const auto index = byMouse ? indexAt(event->pos()) : p.selectedIndex();
     if (const auto under = rowOf(index)) {
         pressed.reset();
+        viewport()->unsetCursor();
         under->TappedSecondary(byMouse ? event->globalPos()
                                        : viewport()->mapToGlobal(visualRect(index).center()));
     }
 }
 
 void TreeView::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter) return QTreeView::keyPressEvent(event);
-    if (const auto current = rowOf(currentIndex()); current && !event->isAutoRepeat())
-        current->DoubleTapped();
+    if (isEnter(*event)) {
+        if (const auto chosen = rowOf(p.selectedIndex()); chosen && !event->isAutoRepeat())
+            chosen->DoubleTapped();
+    } else if (!startSelection(this, *event)) {
+        QTreeView::keyPressEvent(event);
+    }
 }
 
 std::optional<row> TreeView::rowOf(const QModelIndex& index) const {

@@ -105,6 +105,10 @@ QPushButton* important(QPushButton* button) {
     return button;
 }
 
+bool isEnter(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
 QWidget* hbox(std::initializer_list<Cell> cells) {
     return box(QBoxLayout::LeftToRight, cells);
 }

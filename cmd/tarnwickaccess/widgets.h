@@ -3,6 +3,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -49,6 +50,8 @@ void setText(QLineEdit* entry, std::string_view text);
 [[nodiscard]] QPushButton* iconButton(std::string_view icon, std::string_view name, Action action);
 
 [[nodiscard]] QPushButton* important(QPushButton* button);
+
+[[nodiscard]] bool isEnter(const QKeyEvent& event);
 
 /// One place in a box.
 struct Cell {

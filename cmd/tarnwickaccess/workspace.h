@@ -88,6 +88,7 @@ struct workspace {
 
     std::deque<job> queue;
     std::deque<job> failed;
+    std::int64_t jobsQueued = 0;
     std::shared_ptr<Run> current;
     std::stop_source cancel{std::nostopstate};
     bool paused = false;

@@ -57,6 +57,7 @@ TEST_F(Dialogs, ProfilesAreSavedUsedAndRemoved) {
     press("New");
     EXPECT_EQ(textOf(field("Profile name")), "");
     pick(0);
+    click(front()->findChild<QListView*>());
     press("Save & use");
     EXPECT_THAT(must(access::LoadSites()), ElementsAre(work));
     EXPECT_EQ(textOf(u->ca), work.CA) << "set after the host, which empties it";
@@ -161,6 +162,7 @@ TEST_F(Dialogs, FoldersAreCreatedWalkedAndUsedOnEitherSide) {
         pick(0);
         settle();
         EXPECT_THAT(lines(), ElementsAre("b", "c"));
+        key(Qt::Key_Down);
         key(Qt::Key_Down);
         key(Qt::Key_Return);
         settle();

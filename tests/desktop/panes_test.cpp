@@ -35,23 +35,35 @@ TEST_F(Panes, ARefreshKeepsBranchesSelectionAndScrollPosition) {
     connect();
     tap(remoteSide, "m");
     settle();
-    auto* scroll = pane(remoteSide).tree->verticalScrollBar();
-    scroll->setValue(20);
+    pane(remoteSide).tree->verticalScrollBar()->setValue(20);
     tap(remoteSide, "125");
-    fs::create_directory("remote/a");
+    for (const char* folder : {"remote/a", "remote/b", "remote/c"}) fs::create_directory(folder);
+    const auto place = placeOf(remoteSide, "125");
     fs::remove("remote/m/100");
     press("Refresh", pane(remoteSide).box);
     settle();
     EXPECT_THAT(rows(remoteSide), testing::IsSupersetOf({"a", " 101"}));
     EXPECT_THAT(rows(remoteSide), Not(Contains(" 100")));
     EXPECT_EQ(pane(remoteSide).tree->selectionModel()->selectedIndexes().value(0).data(), "125");
-    EXPECT_EQ(scroll->value(), 20);
+    EXPECT_EQ(placeOf(remoteSide, "125"), place);
 
     fs::remove_all("remote/m");
     press("Refresh", pane(remoteSide).box);
     settle();
     EXPECT_EQ(pane(remoteSide).selected, "");
     EXPECT_TRUE(u->connected) << "a failed branch only logs";
+}
+
+TEST_F(Panes, TheKeyboardActsOnlyOnTheSelectedRow) {
+    put("remote/a", "");
+    put("remote/b", "");
+    connect();
+    pane(remoteSide).tree->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    key(Qt::Key_Down);
+    EXPECT_THAT(takeEvents(), IsEmpty());
+    key(Qt::Key_Return);
+    EXPECT_THAT(takeEvents(), Contains(milestone("Queued", "/a")));
 }
 
 TEST_F(Panes, AListingOfAFolderThatWasLeftIsDropped) {

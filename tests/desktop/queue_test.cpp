@@ -1,4 +1,5 @@
 #include <QAbstractScrollArea>
+#include <QTest>
 
 #include "tests/desktop/driver.h"
 
@@ -157,6 +158,28 @@ TEST_F(Queue, JobsAreReorderedRemovedAndRetried) {
     EXPECT_THAT(namesIn("local"), ElementsAre("a", "c", "d"));
 }
 
+TEST_F(Queue, AButtonActsOnceAndOnTheJobThatItWasPressedOn) {
+    connect();
+    press("Pause");
+    for (const char* name : {"/a", "/b", "/c", "/d", "/e"}) u->enqueue(remoteSide, name);
+    press("Queue");
+    auto* window = front()->windowHandle();
+    const auto secondBin = buttons("Remove").at(1)->mapTo(front(), QPoint(9, 9));
+    QTest::mouseDClick(window, Qt::LeftButton, {}, secondBin);
+    key(Qt::Key_Space);
+    EXPECT_THAT(jobs(), ElementsAre("Waiting 01 /a", "Waiting 02 /c", "Waiting 03 /d", "Waiting 04 /e"));
+
+    QTest::mousePress(window, Qt::LeftButton, {}, secondBin);
+    u->queue.pop_front();
+    u->next();
+    QTest::mouseRelease(window, Qt::LeftButton, {}, secondBin);
+    EXPECT_THAT(jobs(), ElementsAre("Waiting 01 /d", "Waiting 02 /e"));
+
+    for (int stop = 0; stop < 3; ++stop) key(Qt::Key_Tab);
+    key(Qt::Key_Return);
+    EXPECT_THAT(jobs(), ElementsAre("Waiting 01 /e", "Waiting 02 /d"));
+}
+
 TEST_F(Queue, KeepsTheLatestHundredFailures) {
     connect();
     for (int number = 0; number <= 100; ++number) u->enqueue(remoteSide, fmt::format("/missing{}", number));
@@ -183,7 +206,7 @@ TEST_F(Queue, ClosingTheWindowCancelsTheTransfer) {
 
 TEST(StatusLine, ShowsTheRateOfThisRunAlone) {
     const desktop::Report first{"Transferring", 1'000'000, 4'074'048};
-    const desktop::Run run{.work = {{}, "", "/a/c.iso", remoteSide, 0}, .first = first};
+    const desktop::Run run{.work = {{}, "", "/a/c.iso", remoteSide, 0, 1}, .first = first};
     const auto after = [&](Duration elapsed, std::int64_t bytes) {
         return run.statusLine({first.event, first.done + bytes, first.total, first.time + elapsed}, 2);
     };
