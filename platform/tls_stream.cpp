@@ -1,5 +1,7 @@
 #include "platform/tls_stream.h"
 
+#include <array>
+
 #include <openssl/err.h>
 
 #include "platform/openssl.h"
@@ -8,25 +10,27 @@
 
 namespace tarnwick {
 
-/// What OpenSSL sees of the network. It never waits in here: output is gathered, to be sent in one
-/// piece, and input is read only when a socket has been lent for one read.
+/// What OpenSSL sees of the network: two buffers, which the stream fills and sends in large pieces.
+/// OpenSSL's own read-ahead stays off, since it moves all that is left in its buffer for every record.
 struct TlsStream::Wire {
     std::string outgoing;
-    Socket* source = nullptr;
-    Status lastRead;
-    bool ended = false;
+    std::unique_ptr<std::array<char, pieceSize>> incoming =
+        std::make_unique_for_overwrite<std::array<char, pieceSize>>();
+    std::string_view unread;
+
+    /// Waits for more input; false at the end of the connection.
+    Result<bool> refill(Socket& socket) {
+        const auto count = TRY(socket.read(*incoming));
+        unread = {incoming->data(), count};
+        return count > 0;
+    }
 
     static Wire& of(BIO* bio) { return *static_cast<Wire*>(BIO_get_data(bio)); }
 
     static int receive(BIO* bio, char* data, std::size_t size, std::size_t* received) {
-        auto& wire = of(bio);
-        *received = 0;
-        if (auto* socket = std::exchange(wire.source, nullptr)) {
-            const auto count = socket->read({data, size});
-            wire.lastRead = withoutValue(count);
-            wire.ended = count && *count == 0;
-            *received = count.value_or(0);
-        }
+        auto& unread = of(bio).unread;
+        *received = unread.copy(data, size);
+        unread.remove_prefix(*received);
         BIO_clear_retry_flags(bio);
         if (*received == 0) BIO_set_retry_read(bio);
         return *received > 0 ? 1 : 0;
@@ -67,8 +71,6 @@ Result<TlsStream> TlsStream::create(Handle ssl, std::shared_ptr<const void> sett
     BIO_set_data(bio, wire.get());
     BIO_set_init(bio, 1);
     SSL_set_bio(ssl.get(), bio, bio);
-    SSL_set_read_ahead(ssl.get(), 1);
-    SSL_set_default_read_buffer_len(ssl.get(), pieceSize);
     return TlsStream(std::move(ssl), std::move(wire), std::move(settings));
 }
 
@@ -79,10 +81,9 @@ Status TlsStream::handshake(Socket& socket) {
         SSL_do_handshake(native());
         TRY(settle(socket, "tls handshake"));
         if (SSL_is_init_finished(native()) == 1) break;
-        if (wire->ended || peerSaidGoodbye()) {
+        if (peerSaidGoodbye() || !TRY(wire->refill(socket))) {
             return fail(unexpectedEOF().during("tls handshake", socket.peer().text()));
         }
-        wire->source = &socket;
     }
     return {};
 }
@@ -101,9 +102,10 @@ Result<std::size_t> TlsStream::read(Socket& socket, std::span<char> buffer) {
         // The bytes before a damaged record are good; the failure is kept for the next call.
         if (total > 0 || buffer.empty()) return total;
         TRY(settled);
-        if (peerSaidGoodbye() || (wire->ended && !insideRecord())) return 0;
-        if (wire->ended) return fail(unexpectedEOF().during("read", socket.peer().text()));
-        wire->source = &socket;
+        if (peerSaidGoodbye()) return 0;
+        if (TRY(wire->refill(socket))) continue;
+        if (insideRecord()) return fail(unexpectedEOF().during("read", socket.peer().text()));
+        return 0;
     }
 }
 
@@ -153,7 +155,6 @@ bool TlsStream::insideRecord() const {
 
 /// Follows every call into OpenSSL: sends what it produced, and reports what went wrong in it.
 Status TlsStream::settle(Socket& socket, std::string_view operation) {
-    wire->source = nullptr;
     if (ERR_peek_error() != 0) {
         auto reason = openssl::takeReason();
         if (const long verdict = SSL_get_verify_result(native());
@@ -167,13 +168,7 @@ Status TlsStream::settle(Socket& socket, std::string_view operation) {
         wire->outgoing.clear();
         if (health) health = sent;
     }
-    TRY(health);
-    if (!wire->lastRead) {
-        const Error cause = wire->lastRead.error();
-        wire->lastRead.emplace();
-        return fail(cause);
-    }
-    return {};
+    return health;
 }
 
 } // namespace tarnwick
