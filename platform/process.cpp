@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <openssl/crypto.h>
+
 #include "platform/file.h"
 
 namespace tarnwick {
@@ -16,6 +18,7 @@ std::vector<std::string> startProcess(int argc, char** argv) {
     }
     std::ignore = std::signal(SIGPIPE, SIG_IGN);
     std::ignore = std::signal(SIGXFSZ, SIG_IGN);
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     if (argc < 1) return {};
     return {argv + 1, argv + argc};
 }
