@@ -13,7 +13,8 @@ using namespace desktop;
 void until(const std::function<bool()>& condition) {
     while (!condition()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
-    for (auto* window : QApplication::topLevelWidgets()) window->repaint();
+    for (auto* window : QApplication::topLevelWidgets()) window->update();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 void show(pane& side, std::string_view folder) {
