@@ -19,7 +19,7 @@ public:
     Result<std::size_t> Read(std::span<char> buffer) { return conn.read(buffer); }
 
     /// `Read` as a value that refers to this object.
-    [[nodiscard]] Reader reader() { return conn.reader(); }
+    [[nodiscard]] Reader reader() { return std::bind_front(&Response::Read, this); }
 
     void SetDeadline(Deadline deadline) { conn.socket().setDeadline(deadline); }
 

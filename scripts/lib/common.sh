@@ -17,7 +17,7 @@ test_packages=(
     # What the unpacked stock servers link against.
     libacl1 libcap2 libhiredis0.14 libmemcached11 libmemcachedutil2 libpcre2-posix3 libwrap0
 )
-clang_packages=(clang-19 libclang-rt-19-dev)
+clang_packages=(clang-19 libclang-rt-19-dev llvm-19)
 lint_packages=(git clang-format-19 clang-tidy-19)
 
 step() { printf '\n== %s\n' "$*"; }

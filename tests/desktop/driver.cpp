@@ -18,6 +18,18 @@ void runEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+/// Notices what background tasks post to the UI thread while it lives.
+struct ResultWatch : QObject {
+    ResultWatch() { QCoreApplication::instance()->installEventFilter(this); }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        seen = seen || (receiver == QCoreApplication::instance() && event->type() == QEvent::MetaCall);
+        return false;
+    }
+
+    bool seen = false;
+};
+
 QPoint inWindow(const QWidget* widget, QPoint position) {
     return widget->mapTo(widget->window(), position);
 }
@@ -79,11 +91,13 @@ void Desktop::until(const std::function<bool()>& condition, std::source_location
 }
 
 void Desktop::settle() {
-    // A task posts its result before it ends, and handling that result may start the next.
-    for (int quiet = 0; quiet < 2;) {
-        const bool wasIdle = QThreadPool::globalInstance()->activeThreadCount() == 0;
+    // A task posts its result before it ends, and handling that result may start the next. So all is
+    // done only when the threads were idle and nothing came in after that.
+    while (true) {
         until([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
-        quiet = wasIdle ? quiet + 1 : 0;
+        const auto watch = std::make_unique<ResultWatch>();
+        runEvents();
+        if (!watch->seen) return;
     }
 }
 
