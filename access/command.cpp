@@ -54,8 +54,9 @@ Result<CommandResult> FTPAccount::Command(const Context& ctx, std::string_view v
     for (const auto& argument : arguments) TRY(remotePath(argument));
     const auto conn = TRY(connect(ctx));
     const auto* known = std::ranges::find(verbs, verb, &Verb::name);
-    if (known == verbs.end() || known->argumentCount != arguments.size())
+    if (known == verbs.end() || known->argumentCount != arguments.size()) {
         return fail(std::errc::invalid_argument);
+    }
     return known->run({*this, *conn, arguments});
 }
 

@@ -70,8 +70,9 @@ std::string FTPAccount::DefaultDevice(std::string_view folder) const {
 
 Result<device> FTPAccount::loadDevice() const {
     const auto content = TRY(readFile(Identity, pairedDeviceSize + 1));
-    if (content.size() != unpairedDeviceSize && content.size() != pairedDeviceSize)
+    if (content.size() != unpairedDeviceSize && content.size() != pairedDeviceSize) {
         return fail("invalid device file");
+    }
     auto id = content.substr(0, deviceIdSize);
     const auto cipher = TRY(deviceBox(id));
     const auto plaintext = TRY(cipher.open(content.substr(deviceIdSize), id));

@@ -38,8 +38,9 @@ FTPAccount Site::Account() const {
     if (Device.empty()) {
         auto candidate = account.DefaultDevice(ConfigDir());
         const auto status = statusOf(candidate);
-        if (status && std::cmp_equal(status->size(), pairedDeviceSize))
+        if (status && std::cmp_equal(status->size(), pairedDeviceSize)) {
             account.Identity = std::move(candidate);
+        }
     }
     return account;
 }

@@ -73,8 +73,9 @@ void measureQueueing(workspace& u) {
         return [&u, count] {
             u.queue.clear();
             const double taken = seconds([&] {
-                for (int number = 0; number < count; ++number)
+                for (int number = 0; number < count; ++number) {
                     u.enqueue(remoteSide, fmt::format("/file-{}", number));
+                }
                 u.showQueue();
                 until([] { return QApplication::activeModalWidget()->windowHandle()->isExposed(); });
             });

@@ -60,8 +60,9 @@ void makeFile(const fs::path& path, std::size_t size) {
 }
 
 void makeFolder(const fs::path& path, int fileCount) {
-    for (int number = 0; number < fileCount; ++number)
+    for (int number = 0; number < fileCount; ++number) {
         put(path / fmt::format("report-{:06}.txt", number), "");
+    }
 }
 
 void discard(const fs::path& path) {

@@ -47,8 +47,9 @@ void sendFile(const Socket& socket, const testserver::CertificateFiles& tls, con
     require(SSL_accept(stream.get()) == 1);
     auto file = must(File::open(path, O_RDONLY));
     std::vector<char> buffer(bufferSize);
-    while (const auto count = must(file.read(buffer)))
+    while (const auto count = must(file.read(buffer))) {
         require(SSL_write(stream.get(), buffer.data(), static_cast<int>(count)) > 0);
+    }
     SSL_shutdown(stream.get());
     require(BIO_flush(SSL_get_wbio(stream.get())) == 1);
 }
@@ -88,8 +89,9 @@ void bareSha256(const std::string& path) {
     require(EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) == 1);
     auto file = must(File::open(path, O_RDONLY));
     std::vector<char> buffer(bufferSize);
-    while (const auto count = must(file.read(buffer)))
+    while (const auto count = must(file.read(buffer))) {
         require(EVP_DigestUpdate(context.get(), buffer.data(), count) == 1);
+    }
     require(EVP_DigestFinal_ex(context.get(), openssl::output(buffer), nullptr) == 1);
 }
 

@@ -85,8 +85,9 @@ Result<Reply> ServerConn::exchange(int expected, std::string_view command) {
 
 Result<Reply> ServerConn::readReply(int expected) {
     auto reply = TRY(conn.readReply());
-    if (expected != status::any && reply.code != expected)
+    if (expected != status::any && reply.code != expected) {
         return fail(ReplyError{reply.code, reply.text}.toError());
+    }
     return reply;
 }
 

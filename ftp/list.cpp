@@ -43,16 +43,18 @@ Partial<std::vector<std::string>> ServerConn::NameList(std::string_view path) {
 }
 
 Result<Entry> ServerConn::GetEntry(std::string_view path) {
-    if (!mlstSupported)
+    if (!mlstSupported) {
         return fail(ReplyError{status::notImplemented, StatusText(status::notImplemented)}.toError());
+    }
     const auto reply = TRY(exchange(status::fileActionOK, withPath("MLST", path)));
     const auto lines = split(reply.text, '\n');
     if (lines.size() < 3) return fail("invalid response");
 
     Entry entry;
     for (const auto line : std::span(lines).subspan(1, lines.size() - 2)) {
-        if (const auto facts = trimLeft(line, " "); !facts.empty())
+        if (const auto facts = trimLeft(line, " "); !facts.empty()) {
             TRY(parseNextRFC3659ListLine(facts, entry));
+        }
     }
     return entry;
 }

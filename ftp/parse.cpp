@@ -40,8 +40,9 @@ Status applyFact(Entry& entry, std::string_view fact) {
     if (name == "size") return entry.setSize(*value);
     if (name == "modify") entry.Time = TRY(parseTimestamp(compactLayout, *value));
     if (name == "type" && value == "file") entry.Type = EntryType::file;
-    if (name == "type" && (value == "dir" || value == "cdir" || value == "pdir"))
+    if (name == "type" && (value == "dir" || value == "cdir" || value == "pdir")) {
         entry.Type = EntryType::folder;
+    }
     return {};
 }
 

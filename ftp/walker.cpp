@@ -22,8 +22,9 @@ bool Walker::Next() {
         }
         cur.err.reset();
         for (auto& entry : listed.value) {
-            if (path::isElement(entry.Name))
+            if (path::isElement(entry.Name)) {
                 stack.push_back({path::join(cur.path, entry.Name), std::move(entry)});
+            }
         }
     }
     if (stack.empty()) return false;

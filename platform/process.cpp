@@ -33,8 +33,9 @@ std::string homeFolder() {
 }
 
 std::string userConfigFolder() {
-    if (auto named = environment("XDG_CONFIG_HOME"); !named.empty())
+    if (auto named = environment("XDG_CONFIG_HOME"); !named.empty()) {
         return named.starts_with('/') ? named : "";
+    }
     const auto home = homeFolder();
     return home.empty() ? "" : home + "/.config";
 }

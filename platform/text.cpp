@@ -53,8 +53,9 @@ std::string escaped(const Character& character) {
 } // namespace
 
 Character firstCharacter(std::string_view text) {
-    if (const auto byte = static_cast<unsigned char>(text.front()); byte < 0x80)
+    if (const auto byte = static_cast<unsigned char>(text.front()); byte < 0x80) {
         return {text.substr(0, 1), byte};
+    }
     utf8proc_int32_t code = 0;
     const auto length =
         utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), std::ssize(text), &code);

@@ -79,8 +79,9 @@ QWidget* workspace::transferPanel() {
 void workspace::attachHandlers() {
     QObject::connect(device, &QCheckBox::toggled, device, [this](bool on) { deviceSwitched(on); });
     QObject::connect(host, &QLineEdit::textChanged, host, [this] { hostChanged(); });
-    for (auto* field : {user, key})
+    for (auto* field : {user, key}) {
         QObject::connect(field, &QLineEdit::textChanged, field, [this] { userOrKeyChanged(); });
+    }
     QObject::connect(password, &QLineEdit::returnPressed, password, [this] { connect(false); });
     w->onDropped = std::bind_front(&workspace::filesDropped, this);
     w->onClosed = [this] {
@@ -90,8 +91,9 @@ void workspace::attachHandlers() {
 }
 
 void workspace::filesDropped(QPoint position, const std::vector<std::string>& paths) {
-    if (!connected || !inside(panes[remoteSide]->box, position))
+    if (!connected || !inside(panes[remoteSide]->box, position)) {
         return event("Drop files into the connected remote pane");
+    }
     for (const auto& path : paths) enqueue(localSide, path);
 }
 

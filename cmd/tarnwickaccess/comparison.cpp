@@ -43,8 +43,9 @@ Result<std::shared_ptr<const Comparison>> comparisonTask(const access::FTPAccoun
 QColor colorOf(std::string_view state) {
     if (state == access::state::remoteOnly) return night::Color("primary");
     if (state == access::state::localOnly) return night::Color("success");
-    if (state == access::state::sizeDiffers || state == access::state::typeDiffers)
+    if (state == access::state::sizeDiffers || state == access::state::typeDiffers) {
         return night::Color("warning");
+    }
     return night::Color("foreground");
 }
 

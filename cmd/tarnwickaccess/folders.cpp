@@ -49,8 +49,9 @@ public:
         list->onPicked = [this](std::size_t place) { step(names[place]); };
         auto* buttons = hbox({button("Create folders", [this] { createFolders(); }),
                               important(button("Use folder", [this] { useFolder(); })), filling()});
-        if (p.isRemote())
+        if (p.isRemote()) {
             buttons->layout()->addWidget(iconButton("settings", "Folder policy", [this] { askForPolicy(); }));
+        }
         arrange(vbox({hbox({button("Up", "arrowUp", [this] { step(".."); }), filling(pathLabel)}),
                       filling(card(list)), status, paths, buttons}),
                 {450, 500});
@@ -100,8 +101,9 @@ private:
     void createFolders() {
         if (!isReady()) return;
         const auto lines = filledLines(*paths);
-        if (const auto checked = access::FolderPaths(lines); !checked)
+        if (const auto checked = access::FolderPaths(lines); !checked) {
             return status->display(checked.error().text());
+        }
         setCreating(true);
         ++sequence;
         status->display("Creating folders…");

@@ -32,9 +32,11 @@ int main(int argc, char** argv) {
     using namespace tarnwick;
     const auto arguments = startProcess(argc, argv);
     // Some launchers add a process serial number, which is no command.
-    if (!arguments.empty() && !arguments.front().starts_with("-psn_"))
+    if (!arguments.empty() && !arguments.front().starts_with("-psn_")) {
         return exitStatus(clientcli::Run(arguments));
-    if (!desktop::hasDisplay())
+    }
+    if (!desktop::hasDisplay()) {
         return exitStatus(fail("no display for the window; for the commands, run with help"));
+    }
     desktop::runWindow();
 }

@@ -100,8 +100,9 @@ void workspace::transferProgress(const std::shared_ptr<Run>& run, Report report)
 void workspace::showUnshownProgress() {
     const auto report = current ? std::exchange(current->unshown, std::nullopt) : std::nullopt;
     if (!report) return;
-    if (report->total > 0)
+    if (report->total > 0) {
         showFraction(static_cast<double>(report->done) / static_cast<double>(report->total));
+    }
     const auto line = current->statusLine(*report, queue.size());
     if (report->event == access::transferringEvent) {
         status->display(line);

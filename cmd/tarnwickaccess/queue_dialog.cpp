@@ -43,8 +43,9 @@ public:
     void showJobAt(std::size_t position) {
         if (u.current && position == 0) return showJob(u.current->work, "Active", "primary", {});
         const auto place = position - (u.current ? 1 : 0);
-        if (place >= u.queue.size())
+        if (place >= u.queue.size()) {
             return showJob(u.failed[place - u.queue.size()], "Failed", "warning", {retry, remove});
+        }
         showJob(u.queue[place], fmt::format("Waiting {:02}", place + 1), "foreground", {toFront, remove});
     }
 
@@ -134,8 +135,9 @@ private:
     void addRow() {
         QWidget* previous = this;
         if (!rows.empty()) previous = rows.back()->buttons().back();
-        for (auto* next : rows.emplace_back(new JobRow(u, this))->buttons())
+        for (auto* next : rows.emplace_back(new JobRow(u, this))->buttons()) {
             setTabOrder(std::exchange(previous, next), next);
+        }
     }
 
     workspace& u;

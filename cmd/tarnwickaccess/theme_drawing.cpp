@@ -70,9 +70,10 @@ void drawCheckBox(QPainter& painter, const QStyleOption& option) {
     auto outline = on || has(option, QStyle::State_MouseOver) ? primary : night::Color("muted");
     if (showsFocus(option)) outline = night::Color("foreground");
     paintRounded(painter, option.rect, 4, on ? primary : night::Color("inputBackground"), outline);
-    if (on)
+    if (on) {
         night::Icon("check", night::Color("foregroundOnPrimary"))
             .paint(&painter, option.rect.adjusted(2, 2, -2, -2));
+    }
 }
 
 void drawItemBackground(QPainter& painter, const QStyleOption& option) {
@@ -176,8 +177,9 @@ QSize night::sizeFromContents(ContentsType type, const QStyleOption* option, con
     case CT_ItemViewItem:
     case CT_MenuItem: {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (item && item->menuItemType == QStyleOptionMenuItem::Separator)
+        if (item && item->menuItemType == QStyleOptionMenuItem::Separator) {
             return {usual.width(), Size("split")};
+        }
         return {usual.width(), controlHeight(*option) - Size("padding")};
     }
     default: return usual;

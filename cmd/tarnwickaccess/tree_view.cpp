@@ -30,8 +30,9 @@ void TreeView::mousePressEvent(QMouseEvent* event) {
 void TreeView::mouseMoveEvent(QMouseEvent* event) {
     if (!pressed) return;
     const auto position = event->position().toPoint();
-    if (!pressed->drop && (position - pressedAt).manhattanLength() < QApplication::startDragDistance())
+    if (!pressed->drop && (position - pressedAt).manhattanLength() < QApplication::startDragDistance()) {
         return;
+    }
     pressed->Dragged(viewport()->mapTo(window(), position));
     viewport()->setCursor(pressed->entry.Directory ? Qt::ForbiddenCursor : Qt::DragCopyCursor);
 }
@@ -69,8 +70,9 @@ void TreeView::contextMenuEvent(QContextMenuEvent* event) {
 
 void TreeView::keyPressEvent(QKeyEvent* event) {
     if (isEnter(*event)) {
-        if (const auto chosen = rowOf(p.selectedIndex()); chosen && !event->isAutoRepeat())
+        if (const auto chosen = rowOf(p.selectedIndex()); chosen && !event->isAutoRepeat()) {
             chosen->DoubleTapped();
+        }
     } else if (!startSelection(this, *event)) {
         QTreeView::keyPressEvent(event);
     }

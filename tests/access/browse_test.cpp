@@ -46,8 +46,9 @@ TEST_F(Browsing, LocalFaultsNeverReachTheNetwork) {
         faulty.*field = value;
         EXPECT_EQ(verdict(faulty.List(ctx, "/")), expected);
     }
-    for (const char* path : {"", "-l", "/a\nb"})
+    for (const char* path : {"", "-l", "/a\nb"}) {
         EXPECT_EQ(verdict(account().List(ctx, path)), "invalid remote path");
+    }
     EXPECT_EQ(verdict(account().Command(ctx, "mv", {"/a", "-b"})), "invalid remote path");
     EXPECT_EQ(verdict(account().Find(ctx, "relative", "x")), "invalid argument");
     EXPECT_EQ(verdict(account().MakeFolders(ctx, "relative", {"x"})), "select a remote folder first");
@@ -72,8 +73,9 @@ TEST_F(Browsing, TheDeadlineEndsAWaitForASilentServer) {
 TEST_F(Browsing, OnlyPlainNamesAreListedOrFound) {
     serve({.withheldFeatures = {"MLST"}});
     std::string lines = "lrwxrwxrwx 1 a b 1 Jan 02 2020 x-link -> /\n";
-    for (const char* name : {".", "..", "../x", "x:y", "x\\y", "X\xff"})
+    for (const char* name : {".", "..", "../x", "x:y", "x\\y", "X\xff"}) {
         lines += fmt::format("-rw-r--r-- 1 a b 5 Jan 02 2020 {}\n", name);
+    }
     listAs(lines);
     EXPECT_THAT(must(account().List(ctx, "/")), ElementsAre(FTPEntry{"X\xff", false, 5}));
     EXPECT_THAT(must(account().Find(ctx, "/", "x")), ElementsAre("/X\xff", "/x-link"));
@@ -116,8 +118,9 @@ TEST_F(Browsing, ComparesALocalFolderByNameKindAndSize) {
     const std::vector<FTPEntry> remote{{"type", true, 3}, {"a", false, 3},  {"a", false, 4},
                                        {"B", false, 3},   {"dir", true, 1}, {"theirs"}};
     Texts rows;
-    for (const auto& row : access::Compare(local, remote))
+    for (const auto& row : access::Compare(local, remote)) {
         rows.push_back(fmt::format("{}: {}", row.Name, row.State));
+    }
     EXPECT_THAT(rows, ElementsAre("B: Same size", "a: Size differs", "dir: Both folders", "mine: Local only",
                                   "theirs: Remote only", "type: Type differs"));
 }
@@ -129,14 +132,16 @@ TEST(FolderPaths, AreExpandedOrRefused) {
     };
     EXPECT_EQ(expand({"a/b", "a/c", "a", ".qxstage"}), "a a/b a/c .qxstage");
     EXPECT_EQ(expand(Texts(100, std::string(255, 'a'))), std::string(255, 'a'));
-    for (const auto& paths : {Texts(), Texts(101, "a")})
+    for (const auto& paths : {Texts(), Texts(101, "a")}) {
         EXPECT_EQ(expand(paths), "enter 1–100 relative folder paths");
+    }
     for (const auto& path :
          Texts{"", ".", "../a", "/a", "a/", "a//b", "a:b", "a\\b", "a\n", "\xff", std::string(1025, 'a')}) {
         EXPECT_EQ(expand({"fine", path}), "invalid relative folder path") << path;
     }
-    for (const auto& path : Texts{"a/.qxstage-x", std::string(256, 'a')})
+    for (const auto& path : Texts{"a/.qxstage-x", std::string(256, 'a')}) {
         EXPECT_EQ(expand({path}), "invalid folder name");
+    }
 }
 
 TEST_F(Browsing, MakeFoldersAcceptsFoldersThatExistButNoFile) {

@@ -42,8 +42,9 @@ TEST_F(Profiles, AreWrittenExactlyOrNotAtAll) {
         {{.Name = "b", .Host = "h", .Local = "l\n"}, "invalid or duplicate server"},
         {{.Name = "b"}, "enter a server hostname and optional port"},
     };
-    for (const auto& [second, expected] : refused)
+    for (const auto& [second, expected] : refused) {
         EXPECT_EQ(verdict(access::SaveSites({site, second})), expected);
+    }
     EXPECT_EQ(contentOf("config/servers.json"), written);
     EXPECT_THAT(namesIn("config"), ElementsAre("servers.json"));
     EXPECT_THAT(must(access::LoadSites()), ElementsAre(site));

@@ -263,6 +263,8 @@ TEST_F(Cli, SealingKeysGoIntoTheDesktopKeyring) {
          password});
     await([] { return run(qxaccess + Texts{"keygen", "device"}).status == 0; });
 
+    const auto second = run(qxaccess + Texts{"keygen", "second"});
+    EXPECT_EQ(second.out, '"' + contentOf("second").substr(0, 64) + "\"\n");
     EXPECT_EQ(run(paired() + Texts{"ls"}), prints("[]"));
     EXPECT_THAT(namesIn("keys"), IsEmpty());
     put("device", std::string(124, 'a'));

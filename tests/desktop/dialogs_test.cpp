@@ -85,8 +85,9 @@ TEST_F(Dialogs, AComparisonQueuesOnlyMissingFilesIntoTheComparedFolder) {
     press("Compare");
     EXPECT_EQ(status(), "Connect before comparing");
     for (const char* file :
-         {"local/both", "local/in/x", "remote/both", "remote/a", "remote/b", "remote/dir/x"})
+         {"local/both", "local/in/x", "remote/both", "remote/a", "remote/b", "remote/dir/x"}) {
         put(file, file);
+    }
     connect();
     tap(localSide, "in");
     press("Compare");

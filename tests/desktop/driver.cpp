@@ -51,8 +51,9 @@ std::vector<Widget*> shownIn(const QWidget* container) {
 
 std::vector<QModelIndex> shownRows(const QTreeView* tree) {
     std::vector<QModelIndex> shown;
-    for (auto index = tree->model()->index(0, 0); index.isValid(); index = tree->indexBelow(index))
+    for (auto index = tree->model()->index(0, 0); index.isValid(); index = tree->indexBelow(index)) {
         shown.push_back(index);
+    }
     return shown;
 }
 
@@ -208,8 +209,9 @@ Texts Desktop::rows(Side side) const {
 QPoint Desktop::placeOf(Side side, std::string_view name) const {
     const auto* tree = pane(side).tree;
     for (const auto& index : shownRows(tree)) {
-        if (index.data() == toDisplay(name))
+        if (index.data() == toDisplay(name)) {
             return inWindow(tree->viewport(), tree->visualRect(index).center());
+        }
     }
     throw std::runtime_error(fmt::format("no row {}", name));
 }
@@ -269,8 +271,9 @@ std::string Desktop::status() const {
 
 Texts Desktop::takeEvents() const {
     Texts texts;
-    for (const auto& line : std::exchange(u->events, {}))
+    for (const auto& line : std::exchange(u->events, {})) {
         texts.push_back(line.substr("00:00:00     "s.size()));
+    }
     return texts;
 }
 

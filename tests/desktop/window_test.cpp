@@ -153,8 +153,9 @@ TEST_F(MainWindow, TabFollowsTheLayoutAndEveryStopHasAName) {
 
 TEST(Display, SizesAndBytesSurviveTheScreen) {
     Texts shown;
-    for (const std::int64_t bytes : {1023, 1536, 1'048'575, 1'048'576, 1'073'741'824})
+    for (const std::int64_t bytes : {1023, 1536, 1'048'575, 1'048'576, 1'073'741'824}) {
         shown.push_back(desktop::size(bytes));
+    }
     EXPECT_THAT(shown, ElementsAre("1023 B", "1.5 KiB", "1024.0 KiB", "1.0 MiB", "1.00 GiB"));
     for (const char* name : {"\xef\xbb\xbfmark", "😀\x80", "\xed\xb2\x80", "\U00010080", "a\xff\xe2\x82"}) {
         EXPECT_EQ(toBytes(desktop::toDisplay(name)), name) << quote(name);

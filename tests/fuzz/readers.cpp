@@ -21,8 +21,9 @@ void require(bool holds) {
 
 void readReplies(std::string_view bytes) {
     TextConn conn(readerOf(bytes), {});
-    for (auto reply = conn.readReply(); reply; reply = conn.readReply())
+    for (auto reply = conn.readReply(); reply; reply = conn.readReply()) {
         require(reply->code >= 100 && reply->code <= 999);
+    }
 }
 
 void readReplyTexts(std::string_view text) {
@@ -57,8 +58,9 @@ void readWhatUsersType(std::string_view text) {
 
     const auto lines = split(text, '\n');
     const std::vector<std::string> arguments(lines.begin(), lines.end());
-    if (const auto call = clientcli::Invocation::parse(arguments))
+    if (const auto call = clientcli::Invocation::parse(arguments)) {
         std::ignore = Context::withTimeout(call->timeout);
+    }
     for (const auto& folder : access::FolderPaths(arguments).value_or(std::vector<std::string>())) {
         require(path::join("/base", folder) == "/base/" + folder);
     }
@@ -70,7 +72,8 @@ void readWhatUsersType(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarnwick;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    for (const auto read : {readReplies, readReplyTexts, readListingLine, readJson, readWhatUsersType})
+    for (const auto read : {readReplies, readReplyTexts, readListingLine, readJson, readWhatUsersType}) {
         read(bytes);
+    }
     return 0;
 }

@@ -27,8 +27,9 @@ std::string captured(const File& file) {
 pid_t spawn(Texts command, const std::array<int, 3>& streams) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    for (int number = 0; const int stream : streams)
+    for (int number = 0; const int stream : streams) {
         posix_spawn_file_actions_adddup2(&actions, stream, number++);
+    }
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t all;

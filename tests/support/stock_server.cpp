@@ -123,8 +123,9 @@ StockServer::StockServer(Kind kind) {
         process.emplace(kind == Kind::vsftpd ? vsftpdCommand(port, tls)
                                              : proftpdCommand(port, tls, login.Password, protocols));
     await([&] {
-        if (!started.running())
+        if (!started.running()) {
             throw std::runtime_error("the server did not start: " + started.out() + started.err());
+        }
         return Dialer().dial({}, login.Address).has_value();
     });
 }

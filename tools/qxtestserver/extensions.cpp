@@ -43,8 +43,9 @@ Session::Outcome Session::qxverify(Argument) {
 Session::Outcome Session::qxstart(Argument description) {
     checkpoint.reset();
     const auto fields = split(description, ' ');
-    if (fields.size() != 5 || (fields[0] != "D" && fields[0] != "U"))
+    if (fields.size() != 5 || (fields[0] != "D" && fields[0] != "U")) {
         return Reply{501, "Malformed checkpoint"};
+    }
     const bool download = fields[0] == "D";
     const auto path = '/' + TRY(base64Url.decode(fields[1]));
     const auto total = TRY(parseInteger<std::int64_t>(fields[2]));
@@ -53,8 +54,9 @@ Session::Outcome Session::qxstart(Argument description) {
 
     const bool isNew = !download && isAbsent(server.root.status(belowRoot(path)));
     const auto file = TRY(isNew ? File::open("/dev/null", O_RDONLY) : openRegular(path, O_RDONLY));
-    if (TRY(file.status()).size() != (download ? total : offset))
+    if (TRY(file.status()).size() != (download ? total : offset)) {
         return Reply{550, "The file has another size"};
+    }
     if (TRY(access::digest(file, offset)) != fields[4]) return Reply{551, "Prefix differs"};
     checkpoint = Checkpoint{path, total};
     return Reply{200, "Prefix accepted"};

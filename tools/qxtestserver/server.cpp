@@ -8,8 +8,9 @@
 namespace tarnwick::testserver {
 
 Result<std::unique_ptr<Server>> Server::start(Settings settings) {
-    if (settings.user.empty() || settings.password.empty())
+    if (settings.user.empty() || settings.password.empty()) {
         return fail("a user name and a password are required");
+    }
     TRY(createFolders(settings.root));
     auto root = TRY(Folder::open(settings.root));
     auto listener = TRY(Listener::open(settings.port));
