@@ -9,7 +9,7 @@ LineReader::LineReader(Reader source, std::size_t limit)
 
 Result<std::optional<LineReader::Line>> LineReader::next() {
     std::size_t searched = 0;
-    while (health) {
+    while (true) {
         const auto pending = std::string_view(buffer).substr(begin, end - begin);
         if (const auto feed = pending.find('\n', searched); feed != std::string_view::npos) {
             return take(feed, true);
@@ -17,9 +17,8 @@ Result<std::optional<LineReader::Line>> LineReader::next() {
         if (ended && pending.empty()) return std::nullopt;
         if (ended) return take(pending.size(), false);
         searched = pending.size();
-        health = fill();
+        TRY(fill());
     }
-    return fail(health.error());
 }
 
 Status LineReader::fill() {

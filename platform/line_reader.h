@@ -6,7 +6,7 @@
 
 namespace tarnwick {
 
-/// Cuts a stream into lines of bounded length. Its first failure is final: what follows a gap cannot
+/// Cuts a stream into lines of bounded length. Stop at its first failure: what follows a gap cannot
 /// be trusted to start a line.
 class LineReader {
 public:
@@ -31,7 +31,6 @@ private:
     std::size_t begin = 0;
     std::size_t end = 0;
     bool ended = false;
-    Status health;
 };
 
 } // namespace tarnwick

@@ -18,7 +18,6 @@ public:
     static Result<std::unique_ptr<Server>> start(Settings settings);
 
     [[nodiscard]] std::string address() const { return listener.address(); }
-    [[nodiscard]] std::uint16_t port() const { return listener.port(); }
     [[nodiscard]] const std::string& certificateFile() const { return tls.certificateFile(); }
 
     /// Whether no connection is being served.
