@@ -26,7 +26,14 @@ struct dialOptions {
     bool writingMDTM = false;
     bool forceListHidden = false;
     DialFunc dialFunc;
-    Duration shutTimeout{}; ///< Bounds each wait at the end of a transfer; zero means no limit.
+    Duration shutTimeout{}; ///< Bounds the wait for a transfer's completion reply; zero means no limit.
+
+    /// How long the end of an upload may make no progress. A healthy server is silent for many seconds
+    /// under a rate limit, and after an outage.
+    Duration deliveryPatience = 60s;
+
+    std::size_t mostListingEntries = 5'000'000;
+    std::size_t mostListingBytes = 1UZ << 30U;
 };
 
 /// One setting for `Dial`. Settings apply in the order given.

@@ -119,6 +119,7 @@ private:
     Result<Conn> openDataConn();
     Result<Conn> cmdDataConnFrom(std::uint64_t offset, std::string_view command);
     Status finishStorage(Conn& data, const Status& sent);
+    std::optional<Status> arrivedCompletion();
     Status checkDataShut();
 
     Status readListing(std::string_view command, const std::function<void(std::string_view)>& takeLine);

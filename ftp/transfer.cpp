@@ -45,8 +45,25 @@ Result<Conn> ServerConn::cmdDataConnFrom(std::uint64_t offset, std::string_view 
 }
 
 Status ServerConn::finishStorage(Conn& data, const Status& sent) {
-    return joined(
-        {sent, sent ? data.closeAfterDelivery(options.shutTimeout) : data.socket().abort(), checkDataShut()});
+    if (!sent) return joined({sent, data.socket().abort(), checkDataShut()});
+
+    std::optional<Status> completed;
+    const auto delivered = data.closeAfterDelivery(options.deliveryPatience, [&] {
+        completed = arrivedCompletion();
+        if (!completed) return Answer::none;
+        return *completed ? Answer::accepted : Answer::refused;
+    });
+    return joined({delivered, completed ? *completed : checkDataShut()});
+}
+
+/// The outcome of the completion reply, if it can be had without waiting.
+std::optional<Status> ServerConn::arrivedCompletion() {
+    auto& control = netConn.socket();
+    control.setReadsWait(false);
+    auto completed = withoutValue(readReply(status::transferComplete));
+    control.setReadsWait(true);
+    if (!completed && completed.error().is(std::errc::operation_would_block)) return std::nullopt;
+    return completed;
 }
 
 Status ServerConn::checkDataShut() {

@@ -6,8 +6,8 @@
 
 namespace tarnwick {
 
-/// Cuts a stream into lines of bounded length. Stop at its first failure: what follows a gap cannot
-/// be trusted to start a line.
+/// Cuts a stream into lines of bounded length. Stop at its first failure, unless the stream only had
+/// nothing to give yet: what follows a gap cannot be trusted to start a line.
 class LineReader {
 public:
     struct Line {

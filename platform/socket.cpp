@@ -22,6 +22,9 @@ constexpr int unsentLimit = 512 * 1024;
 /// No event tells that the send queue has shrunk, so a closing connection looks this often.
 constexpr auto deliveryPollInterval = 10ms;
 
+/// A peer that accepts what has not even been sent is waited for only while it goes on reading.
+constexpr auto hastyPeerPatience = 1s;
+
 } // namespace
 
 HostPort Endpoint::numeric() const {
@@ -46,7 +49,7 @@ Result<std::size_t> Socket::read(std::span<char> buffer) {
     while (true) {
         const auto count = recv(handle(), buffer.data(), buffer.size(), 0);
         if (count >= 0) return static_cast<std::size_t>(count);
-        if (errno != EAGAIN) return failure("read", Error::ofLastCall());
+        if (errno != EAGAIN || !readsWait) return failure("read", Error::ofLastCall());
         // A peer that leaves Nagle's algorithm on may be waiting for our acknowledgement, which the
         // kernel would hold back for 40 ms. The option does not last, so it is set before every wait.
         setOption(IPPROTO_TCP, TCP_QUICKACK, 1);
@@ -69,9 +72,8 @@ Status Socket::close(std::string_view farewell) {
     return descriptor.close(remote.text());
 }
 
-Status Socket::closeAfterDelivery(std::string_view farewell, Duration patience) {
-    return joined(
-        {awaitDelivery(farewell, patience == Duration::zero() ? Duration::max() : patience), close()});
+Status Socket::closeAfterDelivery(std::string_view farewell, Duration patience, const AnswerSource& ask) {
+    return joined({awaitDelivery(farewell, patience, ask), close()});
 }
 
 Status Socket::abort() {
@@ -80,10 +82,14 @@ Status Socket::abort() {
     return close();
 }
 
-Status Socket::awaitDelivery(std::string_view farewell, Duration patience) {
+Status Socket::awaitDelivery(std::string_view farewell, Duration patience, const AnswerSource& ask) {
     // With the limit lifted the farewell nearly always fits at once, however much is queued.
     setOption(IPPROTO_TCP, TCP_NOTSENT_LOWAT, std::numeric_limits<int>::max());
-    auto giveUp = noDeadline;
+    const auto onlyFarewellIn = [&, whole = farewell.size()](unsigned long queue) {
+        return queued(queue) + farewell.size() <= whole;
+    };
+    auto answer = Answer::none;
+    auto lastProgress = Clock::now();
     auto fewest = std::numeric_limits<std::size_t>::max();
     for (bool sending = true;;) {
         if (sending) {
@@ -91,15 +97,23 @@ Status Socket::awaitDelivery(std::string_view farewell, Duration patience) {
             sending = !farewell.empty();
             if (!sending) shutdown(handle(), SHUT_WR);
         }
+        if (ask && answer == Answer::none) answer = ask();
         const auto peerEnded = discardInput();
+        const bool sent = onlyFarewellIn(SIOCOUTQNSD);
         // Some peers reset instead of closing. If all had been sent, their reply says how it went.
-        if (!peerEnded) return queued(SIOCOUTQNSD) == 0 ? Status() : failure("close", peerEnded.error());
+        if (!peerEnded) return sent ? Status() : failure("close", peerEnded.error());
 
+        // An answer can overtake the last acknowledgements, which are then still waited for.
+        const bool delivered = onlyFarewellIn(SIOCOUTQ);
+        if (answer == Answer::refused || (answer == Answer::accepted && delivered)) return {};
         const auto outstanding = queued(SIOCOUTQ) + farewell.size();
         if (outstanding == 0 && *peerEnded) return {};
-        if (outstanding < fewest) giveUp = std::min(limit, deadlineAfter(patience));
+
+        if (outstanding < fewest) lastProgress = Clock::now();
         fewest = std::min(fewest, outstanding);
-        if (Clock::now() >= giveUp) return outstanding == 0 ? Status() : failure("close", deadlineExceeded());
+        const bool hasty = answer == Answer::accepted && !sent;
+        const auto giveUp = std::min(limit, lastProgress + (hasty ? hastyPeerPatience : patience));
+        if (Clock::now() >= giveUp) return delivered ? Status() : failure("close", deadlineExceeded());
 
         const auto nextLook = std::min(giveUp, deadlineAfter(deliveryPollInterval));
         if (*peerEnded) {

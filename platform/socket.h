@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include <functional>
+
 #include "platform/address.h"
 #include "platform/descriptor.h"
 
@@ -19,6 +21,12 @@ struct Endpoint {
     [[nodiscard]] HostPort numeric() const;
 };
 
+/// What a peer has said, by another way, of the bytes that a closing connection is delivering to it.
+enum class Answer : std::uint8_t { none, accepted, refused };
+
+/// Looks for the answer without waiting. Once it has given one, it is not called again.
+using AnswerSource = std::function<Answer()>;
+
 /// The sole owner of one TCP connection. Reads and writes block, but never past the deadline.
 class Socket {
 public:
@@ -32,6 +40,9 @@ public:
     [[nodiscard]] Deadline deadline() const { return limit; }
     void setDeadline(Deadline deadline) { limit = deadline; }
 
+    /// While this is off, a read that would have to wait fails with `operation_would_block` instead.
+    void setReadsWait(bool wait) { readsWait = wait; }
+
     /// Gives all that has arrived, waiting only while nothing has; 0 is the end of the stream.
     Result<std::size_t> read(std::span<char> buffer);
 
@@ -42,15 +53,16 @@ public:
 
     /// Sends `farewell` and closes once the peer has taken everything. A plain close would reset the
     /// connection, and drop what is still queued, whenever the peer has sent something unread.
-    /// Waits while the queue keeps shrinking, and for `patience` beyond that (zero: without limit).
-    Status closeAfterDelivery(std::string_view farewell, Duration patience);
+    /// Waits while the queue keeps shrinking, and for `patience` beyond that, until the peer ends its
+    /// side or answers. A refusal is the caller's to report; an acceptance of bytes that never arrive fails.
+    Status closeAfterDelivery(std::string_view farewell, Duration patience, const AnswerSource& ask = {});
 
     /// Resets the connection, so that the peer cannot take what it has for the whole.
     Status abort();
 
 private:
     Status await(short events, Deadline deadline);
-    Status awaitDelivery(std::string_view farewell, Duration patience);
+    Status awaitDelivery(std::string_view farewell, Duration patience, const AnswerSource& ask);
     Result<std::size_t> sendSome(std::string_view bytes);
     Result<bool> discardInput();
     [[nodiscard]] std::size_t queued(unsigned long request) const;
@@ -60,6 +72,7 @@ private:
     Descriptor descriptor;
     HostPort remote;
     Deadline limit = noDeadline;
+    bool readsWait = true;
 };
 
 } // namespace tarnwick

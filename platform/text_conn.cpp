@@ -23,35 +23,45 @@ Status TextConn::writeLine(std::string_view line) {
 
 Result<Reply> TextConn::readReply() {
     TRY(health);
-    const auto line = readLine();
-    health = withoutValue(line);
-    const auto first = TRY(line);
-    if (!hasSeparator(first)) return fail("short response: " + quote(first));
-    const std::string digits(first.substr(0, codeLength));
-    const auto code = parseInteger<int>(digits);
-    if (!code || *code < 100) return fail("invalid response code: " + quote(first));
+    if (!begun) {
+        const auto first = TRY(readLine());
+        if (!hasSeparator(first)) return fail("short response: " + quote(first));
+        const auto code = parseInteger<int>(first.substr(0, codeLength));
+        if (!code || *code < 100) return fail("invalid response code: " + quote(first));
 
-    Reply reply{*code, std::string(first.substr(codeLength + 1))};
-    if (first[codeLength] == '-') health = readContinuation(digits, reply.text);
-    TRY(health);
-    return reply;
+        Reply reply{*code, std::string(first.substr(codeLength + 1))};
+        if (first[codeLength] == ' ') return reply;
+        begun = std::move(reply);
+    }
+    TRY(readContinuation(*begun));
+    auto whole = *std::move(begun);
+    begun.reset();
+    return whole;
 }
 
 Result<std::string_view> TextConn::readLine() {
-    const auto line = TRY(lines.next());
-    if (!line || !line->terminated) return fail(unexpectedEOF());
-    return line->text;
+    const auto line = lines.next();
+    if (!line && line.error().is(std::errc::operation_would_block)) return fail(line.error());
+    if (!line) return loseStep(line.error());
+    if (!*line || !(*line)->terminated) return loseStep(unexpectedEOF());
+    return (*line)->text;
 }
 
-Status TextConn::readContinuation(std::string_view code, std::string& text) {
+Status TextConn::readContinuation(Reply& reply) {
+    const auto code = std::to_string(reply.code);
     while (true) {
         const auto line = TRY(readLine());
         const bool numbered = line.starts_with(code) && hasSeparator(line);
-        text += '\n';
-        text += numbered ? line.substr(codeLength + 1) : line;
-        if (text.size() > replyLimit) return fail("reply too long");
+        reply.text += '\n';
+        reply.text += numbered ? line.substr(codeLength + 1) : line;
+        if (reply.text.size() > replyLimit) return loseStep(Error("reply too long"));
         if (numbered && line[codeLength] == ' ') return {};
     }
+}
+
+std::unexpected<Error> TextConn::loseStep(const Error& cause) {
+    health = fail(cause);
+    return fail(cause);
 }
 
 } // namespace tarnwick

@@ -20,6 +20,7 @@ public:
 
     Status writeLine(std::string_view line);
 
+    /// If the stream fails with `operation_would_block`, the next call goes on where this one stopped.
     Result<Reply> readReply();
 
     /// Fails for good once a reply could not be read to its end: the rest of that reply would pass for
@@ -28,10 +29,12 @@ public:
 
 private:
     Result<std::string_view> readLine();
-    Status readContinuation(std::string_view code, std::string& text);
+    Status readContinuation(Reply& reply);
+    [[nodiscard]] std::unexpected<Error> loseStep(const Error& cause);
 
     LineReader lines;
     Writer destination;
+    std::optional<Reply> begun; ///< A multi-line reply whose last line is still to come.
     Status health;
 };
 

@@ -117,6 +117,57 @@ TEST_F(FtpTransfer, AnUploadOverASlowLinkKeepsItsTail) {
     EXPECT_TRUE(holds("remote/a", content));
 }
 
+TEST_F(FtpTransfer, AnUploadOutlastsAStallAtItsEnd) {
+    serve({.dataReceiveBuffer = 8 * KiB});
+    // The server takes the smaller one off the network at once, and reads it only later.
+    for (const auto& content : {noise(64 * KiB), noise(100)}) {
+        std::string received;
+        script().on("STOR", [&](Session& session, std::string_view) {
+            return session.transfer([&](Conn& data) -> Status {
+                // Neither of these is a reply.
+                TRY(testserver::sendTicket(session.control()));
+                TRY(session.control().write("226-Under way\r\n"));
+                std::this_thread::sleep_for(2200ms);
+                received = TRY(readAll(data.reader()));
+                return {};
+            });
+        });
+        EXPECT_EQ(verdict(login({ftp::DialWithShutTimeout(1s)})->Stor("a", readerOf(content))), "ok");
+        commands();
+        EXPECT_TRUE(received == content);
+    }
+}
+
+TEST_F(FtpTransfer, AReplyEndsTheWaitForDelivery) {
+    struct Case {
+        bool reads;
+        std::string reply;
+        Duration patience;
+        std::string outcome;
+    };
+    const std::vector<Case> cases{
+        {true, "226 Done\r\n", 1h, "ok"},
+        {false, "552-Over\r\n552 quota\r\n", 1h, R"(552 "Over.nquota")"},
+        {false, "226 Done\r\n", 1h, "close [0-9.:]+ deadline exceeded"},
+        {false, "", 100ms, "close [0-9.:]+ deadline exceeded\nread [0-9.:]+ deadline exceeded"},
+    };
+    for (const auto& each : cases) {
+        serve({.dataReceiveBuffer = 8 * KiB});
+        script().on("STOR", [each](Session& session, std::string_view) {
+            return session.transfer([&](Conn& data) -> Status {
+                if (each.reads) TRY(readAll(data.reader()));
+                TRY(session.control().write(each.reply));
+                Gate().pass(session);
+                return {};
+            });
+        });
+        const auto conn = login({ftp::DialWithShutTimeout(100ms), [&](ftp::dialOptions& options) {
+                                     options.deliveryPatience = each.patience;
+                                 }});
+        EXPECT_THAT(verdict(conn->Stor("a", readerOf(noise(64 * KiB)))), MatchesRegex(each.outcome));
+    }
+}
+
 TEST_F(FtpTransfer, AStreamMayEndOnlyBetweenRecords) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {"", "ok"},

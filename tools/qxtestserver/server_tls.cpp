@@ -106,6 +106,11 @@ bool wasResumed(const TlsStream& stream) {
     return SSL_session_reused(stream.native()) == 1;
 }
 
+Status sendTicket(Conn& conn) {
+    if (SSL_new_session_ticket(conn.tls()->native()) != 1) return openssl::failure("tls");
+    return conn.handshake();
+}
+
 Result<std::string> presentedDevice(const TlsStream& stream) {
     const X509* certificate = SSL_get0_peer_certificate(stream.native());
     if (!certificate) return "";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/tls_stream.h"
+#include "platform/conn.h"
 #include "tools/qxtestserver/settings.h"
 
 struct ssl_ctx_st;
@@ -34,6 +34,9 @@ private:
 };
 
 [[nodiscard]] bool wasResumed(const TlsStream& stream);
+
+/// Sends another session ticket: a record that carries no data. It takes TLS 1.3.
+Status sendTicket(Conn& conn);
 
 /// The identifier of the device that the client presented; empty if it presented none.
 Result<std::string> presentedDevice(const TlsStream& stream);
