@@ -122,7 +122,7 @@ private:
     std::optional<Status> arrivedCompletion();
     Status checkDataShut();
 
-    Status readListing(std::string_view command, const std::function<void(std::string_view)>& takeLine);
+    Status readListing(std::string_view command, const Writer& takeLine);
     Status removeTree(std::string_view path, int depth);
 
     dialOptions options;

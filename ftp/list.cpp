@@ -11,13 +11,33 @@ std::string withPath(std::string_view verb, std::string_view path) {
     return fmt::format("{}{}{}", verb, path.empty() ? "" : " ", path);
 }
 
-Status forEachLine(Reader source, const std::function<void(std::string_view)>& takeLine) {
-    LineReader lines(std::move(source), longestLine);
+Error tooLarge() {
+    return Error("listing too large");
+}
+
+Status forEachLine(Response& response, std::size_t mostBytes, const Writer& takeLine) {
+    std::size_t bytes = 0;
+    const auto bounded = [&](std::span<char> buffer) -> Result<std::size_t> {
+        const auto count = TRY(response.Read(buffer));
+        bytes += count;
+        if (bytes > mostBytes) return fail(tooLarge());
+        return count;
+    };
+    LineReader lines(bounded, longestLine);
     while (true) {
         const auto line = TRY(lines.next());
         if (!line) return {};
-        takeLine(line->text);
+        // Some servers leave out the last line end, and some the goodbye. Without both it may be a cut.
+        if (!line->terminated && response.endedAbruptly()) return fail(unexpectedEOF());
+        TRY(takeLine(line->text));
     }
+}
+
+template <class Item>
+Status append(std::vector<Item>& items, Item item, std::size_t mostItems) {
+    if (items.size() == mostItems) return fail(tooLarge());
+    items.push_back(std::move(item));
+    return {};
 }
 
 } // namespace
@@ -30,15 +50,17 @@ Partial<std::vector<Entry>> ServerConn::List(std::string_view path) {
 
     Partial<std::vector<Entry>> listed;
     listed.status = readListing(withPath(facts ? "MLSD" : plainVerb, path), [&](std::string_view line) {
-        if (auto entry = parser(line, now)) listed.value.push_back(*std::move(entry));
+        auto entry = parser(line, now);
+        return entry ? append(listed.value, *std::move(entry), options.mostListingEntries) : Status();
     });
     return listed;
 }
 
 Partial<std::vector<std::string>> ServerConn::NameList(std::string_view path) {
     Partial<std::vector<std::string>> listed;
-    listed.status =
-        readListing(withPath("NLST", path), [&](std::string_view line) { listed.value.emplace_back(line); });
+    listed.status = readListing(withPath("NLST", path), [&](std::string_view line) {
+        return append(listed.value, std::string(line), options.mostListingEntries);
+    });
     return listed;
 }
 
@@ -59,10 +81,9 @@ Result<Entry> ServerConn::GetEntry(std::string_view path) {
     return entry;
 }
 
-Status ServerConn::readListing(std::string_view command,
-                               const std::function<void(std::string_view)>& takeLine) {
+Status ServerConn::readListing(std::string_view command, const Writer& takeLine) {
     Response response(TRY(cmdDataConnFrom(0, command)), *this);
-    return joined({forEachLine(response.reader(), takeLine), response.Close()});
+    return joined({forEachLine(response, options.mostListingBytes, takeLine), response.Close()});
 }
 
 } // namespace tarnwick::ftp

@@ -21,6 +21,9 @@ public:
     /// `Read` as a value that refers to this object.
     [[nodiscard]] Reader reader() { return std::bind_front(&Response::Read, this); }
 
+    /// At the end of the stream: whether TLS was left without the record that vouches for that end.
+    [[nodiscard]] bool endedAbruptly() const { return conn.tls() && !conn.tls()->peerSaidGoodbye(); }
+
     void SetDeadline(Deadline deadline) { conn.socket().setDeadline(deadline); }
 
     /// Closes the data connection and awaits the completion reply. Later calls do nothing.

@@ -32,6 +32,9 @@ public:
     /// The record that tells the peer that the stream is complete; empty if it never ran or has failed.
     [[nodiscard]] std::string farewell();
 
+    /// Whether the peer has sent its own.
+    [[nodiscard]] bool peerSaidGoodbye() const;
+
     /// Keying material by RFC 5705. Refused on TLS 1.2 without the extended master secret, where two
     /// different sessions can be made to export the same bytes.
     Result<std::string> exportKeyingMaterial(std::string_view label, std::string_view context,
@@ -44,7 +47,6 @@ private:
 
     TlsStream(Handle ssl, std::unique_ptr<Wire> wire, std::shared_ptr<const void> settings);
 
-    [[nodiscard]] bool peerSaidGoodbye() const;
     [[nodiscard]] bool insideRecord() const;
     Status settle(Socket& socket, std::string_view operation);
 

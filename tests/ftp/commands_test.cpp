@@ -47,6 +47,38 @@ TEST_F(FtpCommands, AListingGivesWhatItCouldRead) {
     EXPECT_EQ(verdict(refused), R"(451 "Oops")");
 }
 
+TEST_F(FtpCommands, AListingWithoutAGoodbyeMustEndWithItsLine) {
+    const std::vector<std::tuple<std::string, Texts, std::string>> cases{
+        {"size=1; a\r\nsize=2; report\r\n", {"a", "report"}, "ok"},
+        {"size=1; a\r\nsize=2; repo", {"a"}, "unexpected EOF"},
+    };
+    for (const auto& [lines, names, outcome] : cases) {
+        script().on("MLSD", [bytes = lines](Session& session, std::string_view) -> Result<Reply> {
+            TRY(session.transfer(
+                [&](Conn& data) { return joined({data.write(bytes), data.socket().close()}); }));
+            return Reply{226, "Done"};
+        });
+        const auto listed = login()->List("");
+        EXPECT_EQ(namesOf(listed.value), names);
+        EXPECT_EQ(verdict(listed), outcome);
+    }
+}
+
+TEST_F(FtpCommands, AListingIsBounded) {
+    const auto conn = login({[](ftp::dialOptions& options) {
+        options.mostListingEntries = 2;
+        options.mostListingBytes = 100;
+    }});
+    const auto two = "size=1; a\nsize=2; b\n"s;
+    listAs(two + std::string(80, '\n'));
+    EXPECT_EQ(verdict(conn->List("")), "ok");
+    EXPECT_THAT(verdict(conn->NameList("")), StartsWith("listing too large"));
+    for (const auto& surplus : {"size=3; c\n"s, std::string(81, '\n')}) {
+        listAs(two + surplus);
+        EXPECT_THAT(verdict(conn->List("")), StartsWith("listing too large"));
+    }
+}
+
 TEST_F(FtpCommands, GetEntryMergesTheFactsOfOnePath) {
     const auto conn = login();
     script().answer("MLST", "250-a\r\n   type=dir; /x\r\n \r\nsize=7; /x\r\n250 b\r\n");
