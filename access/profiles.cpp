@@ -59,7 +59,11 @@ Partial<std::vector<Site>> LoadSites() {
     const auto file = serversFile();
     if (!file) return {{}, fail(file.error())};
     const auto text = readFile(*file);
-    if (text) return JsonReader(readerOf(*text)).array(siteFields);
+    if (text) {
+        auto sites = JsonReader(readerOf(*text)).array(siteFields);
+        if (!sites) sites.status = fail(sites.error().during("read", *file));
+        return sites;
+    }
     if (!text.error().is(std::errc::no_such_file_or_directory)) return {{}, fail(text.error())};
     return {{Site{.Name = "Tarnwick", .Host = defaultServer(), .Remote = "/"}}, {}};
 }

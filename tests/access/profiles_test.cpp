@@ -68,11 +68,12 @@ TEST_F(Profiles, AreReadLeniently) {
         {"[{}]\0"s, {}, "json: invalid syntax"},
         {"", {}, "json: invalid syntax"},
     };
+    const auto named = "read " + fullPath("config/servers.json") + ": ";
     for (const auto& [text, sites, outcome] : cases) {
         put("config/servers.json", text);
         const auto loaded = access::LoadSites();
         EXPECT_EQ(loaded.value, sites) << text;
-        EXPECT_THAT(verdict(loaded), StartsWith(outcome)) << text;
+        EXPECT_THAT(verdict(loaded), StartsWith(outcome == "ok" ? outcome : named + outcome)) << text;
     }
 }
 

@@ -81,7 +81,8 @@ TEST_F(Cli, ReadsOptions) {
                   {{"-progress=yes"}, badOption(R"(invalid boolean value "yes" for -progress: parse error)")},
                   {{"---x"}, badOption("bad flag syntax: ---x")},
                   {{"-=x"}, badOption("bad flag syntax: -=x")},
-                  {{"servers"}, fails("json: invalid syntax at byte 1")},
+                  {{"servers"},
+                   fails("read " + fullPath("config/servers.json") + ": json: invalid syntax at byte 1")},
               });
 }
 

@@ -64,7 +64,7 @@ TEST_F(Dialogs, ProfilesAreSavedUsedAndRemoved) {
 
     put("config/servers.json", "[1]");
     press("Servers");
-    EXPECT_THAT(labels(), ElementsAre("Error", StartsWith("Json: ")));
+    EXPECT_THAT(labels(), ElementsAre("Error", MatchesRegex("Read .*/servers.json: json: .*")));
 }
 
 TEST_F(Dialogs, SettingsChangeNothingUntilApplied) {
