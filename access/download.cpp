@@ -47,9 +47,14 @@ struct Attempt {
         if (offset == source.size && source.size != 0) return {};
         auto response = TRY(conn.RetrFrom(source.path, static_cast<std::uint64_t>(offset)));
         meter metered{ctx, response.reader(), account, offset, source.size};
-        const auto copied = copyStream(metered.reader(), std::bind_front(&PartialFile::append, &partial));
-        TRY(joined({withoutValue(copied), response.Close()}));
-        if (offset + *copied != source.size) return fail(unexpectedEOF());
+        const auto hasSurplus = [&] { return metered.done > source.size; };
+        const auto copied =
+            copyStream([&](std::span<char> buffer) { return hasSurplus() ? 0 : metered.Read(buffer); },
+                       std::bind_front(&PartialFile::append, &partial));
+        const auto closed = response.Close();
+        // What the server says to our hanging up on its surplus explains nothing.
+        TRY(joined({withoutValue(copied), hasSurplus() ? Status() : closed}));
+        if (metered.done != source.size) return fail(unexpectedEOF());
         return {};
     }
 

@@ -1,5 +1,7 @@
 #include "access/partial_file.h"
 
+#include <unistd.h>
+
 #include <fmt/core.h>
 
 #include "platform/file_system.h"
@@ -11,6 +13,24 @@ namespace {
 /// The disk is set to work after this many bytes, so that it writes while the network delivers.
 constexpr std::size_t writebackStep = 8UZ << 20U;
 
+/// Names the file, since it is hidden and the user must remove it to go on.
+std::unexpected<Error> refuse(const File& file) {
+    return fail(Error(std::errc::permission_denied).during("open", file.path()));
+}
+
+/// Refuses a file that someone else has left in a shared folder: the download would stay theirs. One
+/// that we create is ours, whatever owner its mount gives it.
+Result<File> openOwn(const Folder& folder, std::string_view name) {
+    constexpr int flags = O_RDWR | O_CREAT | O_APPEND;
+    auto created = folder.openFile(name, flags | O_EXCL);
+    if (created || !created.error().is(std::errc::file_exists)) return created;
+
+    auto found = TRY(folder.openFile(name, flags));
+    const auto owner = TRY(found.status()).owner();
+    if (owner != geteuid() && owner != TRY(folder.status(".")).owner()) return refuse(found);
+    return found;
+}
+
 } // namespace
 
 Result<PartialFile> PartialFile::open(std::string_view folder, std::string_view name) {
@@ -18,15 +38,16 @@ Result<PartialFile> PartialFile::open(std::string_view folder, std::string_view 
     if (const auto status = confined.status(name); status && !status->isRegular()) {
         return fail(std::errc::permission_denied);
     }
-    auto appender = TRY(confined.openFile(name, O_RDWR | O_CREAT | O_APPEND));
+    auto appender = TRY(openOwn(confined, name));
     auto held = TRY(appender.duplicate());
     PartialFile partial(std::move(appender), std::move(held));
 
     // Between our opening and our locking, another download may have published this very file.
     if (!TRY(partial.held.tryLock()) || !partial.isInPlace()) return fail("download already in progress");
-    // Appending would change the file under its other name too, which may be a finished download's.
     const auto opened = TRY(partial.held.status());
-    if (!opened.isRegular() || opened.hasOtherNames()) return fail(std::errc::permission_denied);
+    if (!opened.isRegular()) return fail(std::errc::permission_denied);
+    // Appending would change the file under its other name too, which may be a finished download's.
+    if (opened.hasOtherNames()) return refuse(partial.held);
     return partial;
 }
 

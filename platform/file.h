@@ -23,6 +23,7 @@ public:
     [[nodiscard]] std::int64_t size() const { return raw.st_size; }
     [[nodiscard]] Timestamp modified() const;
 
+    [[nodiscard]] uid_t owner() const { return raw.st_uid; }
     [[nodiscard]] bool hasOtherNames() const { return raw.st_nlink > 1; }
 
     /// Whether group and others have no permission at all.

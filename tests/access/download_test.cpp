@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "access/check.h"
 #include "tests/access/transfers.h"
 #include "tests/support/child.h"
@@ -146,7 +148,7 @@ TEST_P(Download, RefusesMoreBytesThanWereAnnounced) {
     script().answer("QXSTART", "200 Fine\r\n");
     EXPECT_EQ(verdict(download()), "unexpected EOF");
     EXPECT_EQ(verdict(download()), "partial larger than source");
-    partial();
+    EXPECT_LE(fs::file_size(partial()), 10 + pieceSize);
 }
 
 TEST_P(Download, NeverReplacesAnything) {
@@ -173,8 +175,20 @@ TEST_P(Download, NeverWritesThroughALink) {
     EXPECT_EQ(verdict(download()), "permission denied");
     fs::remove(name);
     fs::create_hard_link("local/victim", name);
-    EXPECT_EQ(verdict(download()), "permission denied");
+    EXPECT_EQ(verdict(download()), "open " + name.string() + ": permission denied");
     EXPECT_TRUE(holds("local/victim", ""));
+}
+
+TEST_P(Download, NeverAdoptsAStrangersPartialFile) {
+    const auto name = leavePartial();
+    const uid_t stranger = geteuid() + 1;
+    if (chown(name.c_str(), stranger, getegid()) != 0) GTEST_SKIP() << "only root can give a file away";
+    EXPECT_EQ(verdict(download()), "open " + name.string() + ": permission denied");
+    EXPECT_EQ(fs::file_size(partial()), MiB);
+
+    // The folder's owner is no stranger.
+    ASSERT_EQ(chown("local", stranger, getegid()), 0);
+    expectResumes();
 }
 
 TEST_P(Download, KeepsASecondWriterOutUntilItIsPublished) {
