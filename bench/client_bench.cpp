@@ -19,16 +19,36 @@ void measureTransfers(const Stage& stage) {
                  "a file over a bare TLS stream", bare(false), 1.1);
 }
 
-void measureDigest() {
+double timedDigest() {
     const auto file = must(File::open("remote/large", O_RDONLY));
-    const auto digest = [&] { return seconds([&] { must(access::digest(file, GiB)); }); };
+    return seconds([&] { must(access::digest(file, GiB)); });
+}
+
+void measureDigest() {
     const auto bare = [] { return seconds([] { bareSha256("remote/large"); }); };
-    compareTimes("transfer digest of 1 GiB", digest, "SHA-256 alone", bare, 1.1);
+    compareTimes("transfer digest of 1 GiB", timedDigest, "SHA-256 alone", bare, 1.1);
+}
+
+/// Checkpoints cost a digest on each side, one after the other, and should cost nothing else.
+void measureCheckpoints(const Stage& stage) {
+    const Stage paired(Stage::Kind::paired);
+    for (const auto& command : {Texts{"get", "large", "remote/copy"}, Texts{"put", "remote/large", "copy"}}) {
+        std::vector<double> digests;
+        const auto [with, without] = alternate(paired.timed(command, "remote/copy"), [&] {
+            digests.push_back(timedDigest());
+            return stage.timed(command, "remote/copy")();
+        });
+        const double twoDigests = 2 * median(digests);
+        const double ratio = with / (without + twoDigests);
+        printRow(fmt::format("`{}` of 1 GiB, paired, with checkpoints: {:.3f} s", command[0], with),
+                 fmt::format("without: {:.3f} s, and two digests: {:.3f} s", without, twoDigests),
+                 fmt::format("{:.2f}×", ratio), "≤ 1.1×", ratio <= 1.1);
+    }
 }
 
 void measureListings(const Stage& stage) {
     for (int number = 1; number < 200; ++number) makeFolder(fmt::format("remote/tree/{}", number), 5);
-    const Stage withNagle(true);
+    const Stage withNagle(Stage::Kind::nagle);
     const Texts find{"find", "tree", "3"};
     compareTimes("`find` over 200 folders, server with Nagle on", withNagle.timed(find), "Nagle off",
                  stage.timed(find), 1.5);
@@ -62,6 +82,7 @@ void measure() {
     const Stage stage;
     measureTransfers(stage);
     measureDigest();
+    measureCheckpoints(stage);
     measureListings(stage);
     for (const char* verb : {"get", "put"}) measureMemory(stage, verb);
 }

@@ -12,12 +12,12 @@ namespace {
 
 constexpr std::size_t rounds = 7;
 
+} // namespace
+
 double median(std::vector<double> values) {
     std::ranges::sort(values);
     return values[values.size() / 2];
 }
-
-} // namespace
 
 double seconds(const std::function<void()>& work) {
     const auto start = Clock::now();
@@ -70,13 +70,17 @@ void discard(const fs::path& path) {
     syncfs(must(File::open(".", O_RDONLY)).handle());
 }
 
-Stage::Stage(bool nagle)
-    : password(must(randomText())), server(must(testserver::Server::start({.root = "remote",
-                                                                           .stateFolder = "state",
-                                                                           .user = "bench",
-                                                                           .password = password,
-                                                                           .withheldFeatures = {"QXCHECK"},
-                                                                           .nagle = nagle}))) {}
+Stage::Stage(Kind kind)
+    : password(must(randomText())),
+      server(must(
+          testserver::Server::start({.root = "remote",
+                                     .stateFolder = "state",
+                                     .user = kind == Kind::paired ? "paired" : "bench",
+                                     .password = password,
+                                     .withheldFeatures = kind == Kind::paired ? Texts() : Texts{"QXCHECK"},
+                                     .nagle = kind == Kind::nagle}))) {
+    if (kind == Kind::paired) succeed(client() + Texts{"pair"});
+}
 
 Texts Stage::client() const {
     return {program("qxaccess"),   "-host", server->address(),         "-user",

@@ -16,6 +16,8 @@ using Sample = std::function<double()>;
 
 [[nodiscard]] double seconds(const std::function<void()>& work);
 
+[[nodiscard]] double median(std::vector<double> values);
+
 struct Medians {
     double work;
     double reference;
@@ -38,12 +40,15 @@ void makeFolder(const fs::path& path, int fileCount);
 /// Removes a file, and waits until the disk has nothing left to do.
 void discard(const fs::path& path);
 
-/// The test server without checkpoints, serving the folder "remote" of the sandbox.
+/// The test server, serving the folder "remote" of the sandbox.
 class Stage {
 public:
-    explicit Stage(bool nagle = false);
+    /// Only the paired one has checkpoints, and a device that is paired with it.
+    enum class Kind : std::uint8_t { plain, nagle, paired };
 
-    /// The start of a qxaccess command line that logs in with `password` on its input.
+    explicit Stage(Kind kind = Kind::plain);
+
+    /// The start of a qxaccess command line that logs in with its device, or with `password` on its input.
     [[nodiscard]] Texts client() const;
 
     /// Runs a command that has to succeed, and gives its standard error.
