@@ -3,7 +3,9 @@
 #include <array>
 #include <string>
 
+#include <QAbstractItemView>
 #include <QOpenGLContext>
+#include <QPointer>
 #include <QToolTip>
 
 #include "cmd/tarnwickaccess/theme.h"
@@ -14,6 +16,29 @@ static void loadIcons() { // NOLINT(misc-use-anonymous-namespace)
 }
 
 namespace tarnwick::desktop {
+namespace {
+
+/// Keeps the second half of a double click from whatever the first has brought under the pointer: a
+/// dialog, the window behind one, or a scroll bar. A list or tree that took the first still gets it.
+class DoubleClickGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!event->spontaneous() || !watched->isWidgetType()) return false;
+        if (event->type() == QEvent::MouseButtonPress) first = watched;
+        if (event->type() != QEvent::MouseButtonDblClick || watched == first) return false;
+        if (first && qobject_cast<QAbstractItemView*>(first->parent()))
+            QCoreApplication::sendEvent(first, event);
+        return true;
+    }
+
+private:
+    QPointer<QObject> first;
+};
+
+} // namespace
 
 std::unique_ptr<QApplication> createApplication() {
     // The toolkit holds on to these, and is to see none of the real arguments.
@@ -29,6 +54,7 @@ std::unique_ptr<QApplication> createApplication() {
     QApplication::setStyle(theme);
     QApplication::setPalette(theme->standardPalette());
     QToolTip::setPalette(theme->standardPalette());
+    application->installEventFilter(new DoubleClickGuard(application.get()));
     return application;
 }
 

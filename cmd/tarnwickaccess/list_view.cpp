@@ -1,5 +1,8 @@
 #include "cmd/tarnwickaccess/list_view.h"
 
+#include <algorithm>
+#include <array>
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -8,6 +11,24 @@
 
 namespace tarnwick::desktop {
 namespace {
+
+constexpr std::array standardKeys{Qt::Key_Up,   Qt::Key_Down,  Qt::Key_Left,   Qt::Key_Right,
+                                  Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown,
+                                  Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Space};
+
+bool typesText(const QKeyEvent& event) {
+    const auto commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return !event.text().isEmpty() && event.text().front().isPrint() && !(event.modifiers() & commands);
+}
+
+/// Lets Up or Down select the row under the focus while none is selected, where the view would step
+/// past it. Tells whether the key is dealt with.
+bool startSelection(QAbstractItemView* view, const QKeyEvent& event) {
+    const bool steps = event.key() == Qt::Key_Up || event.key() == Qt::Key_Down;
+    if (!steps || view->selectionModel()->hasSelection() || !view->currentIndex().isValid()) return false;
+    view->selectionModel()->select(view->currentIndex(), QItemSelectionModel::ClearAndSelect);
+    return true;
+}
 
 void drawCut(QPainter& painter, const QRect& area, std::string_view text, const QColor& color) {
     painter.setPen(color);
@@ -66,16 +87,22 @@ void styleView(QAbstractItemView* view, std::string_view accessibleName) {
     view->setAccessibleName(toDisplay(accessibleName));
     view->setFrameShape(QFrame::NoFrame);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A click must leave its row under the pointer. Only the keys scroll to what they select.
+    view->setAutoScroll(false);
     view->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     view->viewport()->setAutoFillBackground(false);
     view->viewport()->setAttribute(Qt::WA_Hover);
 }
 
-bool startSelection(QAbstractItemView* view, const QKeyEvent& event) {
-    const bool steps = event.key() == Qt::Key_Up || event.key() == Qt::Key_Down;
-    if (!steps || view->selectionModel()->hasSelection() || !view->currentIndex().isValid()) return false;
-    view->selectionModel()->select(view->currentIndex(), QItemSelectionModel::ClearAndSelect);
-    return true;
+void handleKey(QAbstractItemView* view, QKeyEvent& event, const std::function<void()>& standard) {
+    if (std::ranges::count(standardKeys, event.key()) > 0) {
+        if (!startSelection(view, event)) standard();
+    } else if (typesText(event)) {
+        view->keyboardSearch(event.text());
+    } else {
+        return event.ignore();
+    }
+    view->scrollTo(view->currentIndex());
 }
 
 class ListView::Model : public QAbstractListModel {
@@ -124,14 +151,9 @@ void ListView::showLines(std::size_t count) {
 void ListView::keyPressEvent(QKeyEvent* event) {
     if (onPicked && (isEnter(*event) || event->key() == Qt::Key_Space)) {
         pick(currentIndex());
-    } else if (!startSelection(this, *event)) {
-        QListView::keyPressEvent(event);
+    } else {
+        handleKey(this, *event, [&] { QListView::keyPressEvent(event); });
     }
-}
-
-void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The first click has picked already, and the list may hold other lines by now.
-    if (!onPicked) QListView::mouseDoubleClickEvent(event);
 }
 
 void ListView::pick(const QModelIndex& index) const {

@@ -26,9 +26,9 @@ enum class DetailPlace : std::uint8_t { atTheEnd, secondColumn };
 /// Gives a list or tree the look and the manners that all of ours share.
 void styleView(QAbstractItemView* view, std::string_view accessibleName);
 
-/// Lets Up or Down select the row under the focus while none is selected, where the view would step
-/// past it. Tells whether the key is dealt with.
-[[nodiscard]] bool startSelection(QAbstractItemView* view, const QKeyEvent& event);
+/// Lets a key move, select, or open or close one branch, and nothing else that the toolkit would make of
+/// it. `standard` is the toolkit's own handling of that key.
+void handleKey(QAbstractItemView* view, QKeyEvent& event, const std::function<void()>& standard);
 
 /// A list of any length, whose lines are asked for as they come into view.
 class ListView : public QListView {
@@ -43,7 +43,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+    // The first press has chosen its line, and another may lie under the pointer by now.
+    void mouseDoubleClickEvent(QMouseEvent* /*event*/) override {}
+    void mouseMoveEvent(QMouseEvent* /*event*/) override {}
 
 private:
     class Model;

@@ -21,6 +21,7 @@ Result<Matches> searchTask(const access::FTPAccount& account, const Context& ctx
 }
 
 /// Keeps the second half of a double click from the window, once the first has closed the dialog above it.
+/// Under Wayland it arrives there as a press like any other.
 class SecondClickShield : public QObject {
 public:
     explicit SecondClickShield(QWindow* window) : QObject(window) {

@@ -156,6 +156,7 @@ int night::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* 
                      QStyleHintReturn* details) const {
     switch (hint) {
     case SH_EtchDisabledText:
+    case SH_ScrollBar_ContextMenu:
     case SH_ItemView_ActivateItemOnSingleClick: return 0;
     default: return QProxyStyle::styleHint(hint, option, widget, details);
     }

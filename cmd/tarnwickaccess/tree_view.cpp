@@ -17,14 +17,13 @@ TreeView::TreeView(pane& p) : p(p) {
 
 void TreeView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    lastTapped.clear();
     pressedAt = event->position().toPoint();
-    const auto index = indexAt(pressedAt);
-    const bool onBranchArrow =
-        index.isValid() && p.model.hasChildren(index) && pressedAt.x() < visualRect(index).left();
-    pressed = onBranchArrow ? std::nullopt : rowOf(index);
-    if (onBranchArrow) setExpanded(index, !isExpanded(index));
-    if (!index.isValid()) p.unselect();
+    clicked = indexAt(pressedAt);
+    onBranchArrow =
+        clicked.isValid() && p.model.hasChildren(clicked) && pressedAt.x() < visualRect(clicked).left();
+    pressed = onBranchArrow ? std::nullopt : rowOf(clicked);
+    if (onBranchArrow) toggleClicked();
+    if (!clicked.isValid()) p.unselect();
 }
 
 void TreeView::mouseMoveEvent(QMouseEvent* event) {
@@ -43,18 +42,16 @@ void TreeView::mouseReleaseEvent(QMouseEvent* event) {
     const auto released = std::exchange(pressed, std::nullopt);
     if (!released) return;
     if (released->drop) return released->DragEnd();
-    lastTapped = released->id;
     released->Tapped();
 }
 
 void TreeView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    // A listing may have put another node under the pointer since the first tap.
-    const auto under = rowOf(indexAt(event->position().toPoint()));
-    if (!under || under->id != lastTapped) return mousePressEvent(event);
-    lastTapped.clear();
-    pressed.reset();
-    under->DoubleTapped();
+    // Not what is under the pointer: a listing, or the first click itself, may have moved the rows.
+    const auto first = rowOf(clicked);
+    if (!first) return;
+    if (onBranchArrow) return toggleClicked();
+    first->DoubleTapped();
 }
 
 void TreeView::contextMenuEvent(QContextMenuEvent* event) {
@@ -73,9 +70,13 @@ void TreeView::keyPressEvent(QKeyEvent* event) {
         if (const auto chosen = rowOf(p.selectedIndex()); chosen && !event->isAutoRepeat()) {
             chosen->DoubleTapped();
         }
-    } else if (!startSelection(this, *event)) {
-        QTreeView::keyPressEvent(event);
+    } else {
+        handleKey(this, *event, [&] { QTreeView::keyPressEvent(event); });
     }
+}
+
+void TreeView::toggleClicked() {
+    setExpanded(clicked, !isExpanded(clicked));
 }
 
 std::optional<row> TreeView::rowOf(const QModelIndex& index) const {

@@ -18,12 +18,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void toggleClicked();
     [[nodiscard]] std::optional<row> rowOf(const QModelIndex& index) const;
 
     pane& p;
     std::optional<row> pressed;
     QPoint pressedAt;
-    std::string lastTapped;
+    QPersistentModelIndex clicked; ///< What the last press was on; invalid once that node is gone.
+    bool onBranchArrow = false;
 };
 
 } // namespace tarnwick::desktop
