@@ -12,6 +12,9 @@ constexpr std::size_t mostEvents = 120;
 void showLatest(ListView* log, std::size_t count) {
     log->showLines(count);
     log->scrollToBottom();
+    // The keys then start from what is in view.
+    log->selectionModel()->setCurrentIndex(log->model()->index(static_cast<int>(count) - 1, 0),
+                                           QItemSelectionModel::NoUpdate);
 }
 
 } // namespace

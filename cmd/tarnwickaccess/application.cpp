@@ -4,10 +4,13 @@
 #include <string>
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QMimeData>
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QToolTip>
 
+#include "cmd/tarnwickaccess/display.h"
 #include "cmd/tarnwickaccess/theme.h"
 
 // Without this the linker would leave the icons out. The macro works only outside every namespace.
@@ -38,6 +41,15 @@ private:
     QPointer<QObject> first;
 };
 
+/// Takes the stand-ins out of what is copied from an entry, whether by key, menu or selection.
+void restoreCopiedText(QClipboard::Mode mode) {
+    auto* clipboard = QApplication::clipboard();
+    if (!(mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard())) return;
+    // Changed in place, since a compositor may refuse a second offer for one key press. It is our own.
+    auto* copied = const_cast<QMimeData*>(clipboard->mimeData(mode));
+    if (copied && copied->hasText()) copied->setText(withControls(copied->text()));
+}
+
 } // namespace
 
 std::unique_ptr<QApplication> createApplication() {
@@ -55,6 +67,7 @@ std::unique_ptr<QApplication> createApplication() {
     QApplication::setPalette(theme->standardPalette());
     QToolTip::setPalette(theme->standardPalette());
     application->installEventFilter(new DoubleClickGuard(application.get()));
+    QObject::connect(QApplication::clipboard(), &QClipboard::changed, restoreCopiedText);
     return application;
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QPainter>
+#include <QPlainTextEdit>
 
 #include "platform/text.h"
 
@@ -16,6 +17,10 @@ constexpr int mostMessageLines = 20;
 QWidget* topmost(QWidget* window) {
     auto* modal = QApplication::activeModalWidget();
     return modal ? modal : window;
+}
+
+bool isEntry(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
 }
 
 } // namespace
@@ -32,16 +37,13 @@ void Dialog::arrange(QWidget* content, QSize size, std::string_view dismiss) {
 void Dialog::arrange(QWidget* content, QSize size, std::string_view dismiss, std::string_view confirm,
                      Action confirmed) {
     connect(this, &QDialog::accepted, this, std::move(confirmed));
-    arrangeAbove(content, size,
-                 hbox({filling(), button(dismiss, [this] { reject(); }),
-                       important(button(confirm, [this] { accept(); }))}));
+    confirmButton = important(button(confirm, [this] { accept(); }));
+    arrangeAbove(content, size, hbox({filling(), button(dismiss, [this] { reject(); }), confirmButton}));
 }
 
-/// Enter presses the button that has the focus, and no other.
 void Dialog::keyPressEvent(QKeyEvent* event) {
-    auto* focused = qobject_cast<QPushButton*>(focusWidget());
-    if (!focused || !isEnter(*event)) return QDialog::keyPressEvent(event);
-    if (!event->isAutoRepeat()) focused->click();
+    if (!confirmButton || !isEnter(*event) || !isEntry(focusWidget())) return QDialog::keyPressEvent(event);
+    if (!event->isAutoRepeat()) confirmButton->click();
 }
 
 /// An outline, for desktops that draw no frame around a dialog.
@@ -56,7 +58,16 @@ void Dialog::arrangeAbove(QWidget* content, QSize size, QWidget* buttons) {
     whole->layout()->setSpacing(2 * night::Size("padding"));
     fill(this, whole, margin);
     if (size.height() == 0) size.setHeight(layout()->totalHeightForWidth(size.width()));
-    resize(size.expandedTo(layout()->totalMinimumSize()));
+    // Lists and wrapped texts ask for no room of their own, so the layout would let them vanish.
+    setMinimumSize(size.expandedTo(layout()->totalMinimumSize()));
+    resize(minimumSize());
+    focusFirstEntry();
+}
+
+void Dialog::focusFirstEntry() {
+    for (auto* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+        if (isEntry(widget)) return widget->setFocus();
+    }
 }
 
 void showConfirm(QWidget* window, std::string_view heading, std::string_view question, Action confirmed) {

@@ -13,10 +13,11 @@ class Dialog : public QDialog {
 public:
     Dialog(QWidget* window, std::string_view heading);
 
-    /// Lays it out with one button that closes it. A height of 0 fits the content.
+    /// Lays it out with one button that closes it. It opens at `size` and gets no smaller; a height of 0
+    /// fits the content.
     void arrange(QWidget* content, QSize size, std::string_view dismiss = "Close");
 
-    /// Lays it out with a second button, which closes it and then acts.
+    /// Lays it out with a second button, which closes it and then acts. Enter in an entry presses it.
     void arrange(QWidget* content, QSize size, std::string_view dismiss, std::string_view confirm,
                  Action confirmed);
 
@@ -26,6 +27,9 @@ protected:
 
 private:
     void arrangeAbove(QWidget* content, QSize size, QWidget* buttons);
+    void focusFirstEntry();
+
+    QPushButton* confirmButton = nullptr;
 };
 
 /// Asks a question, with the buttons "No" and "Yes".

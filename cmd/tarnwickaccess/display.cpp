@@ -1,5 +1,7 @@
 #include "cmd/tarnwickaccess/display.h"
 
+#include <algorithm>
+
 #include <fmt/core.h>
 
 #include "platform/text.h"
@@ -8,6 +10,14 @@ namespace tarnwick::desktop {
 namespace {
 
 constexpr char16_t escapeBase = 0xdc00;
+
+/// Embeddings, overrides and isolates. Their low bytes differ and are below 0x80, so that their
+/// stand-ins collide neither with each other nor with those of bytes.
+constexpr std::u16string_view directionControls = u"\x202a\x202b\x202c\x202d\x202e\x2066\x2067\x2068\x2069";
+
+QChar standInFor(char16_t control) {
+    return QChar(escapeBase + (control & 0xff));
+}
 
 } // namespace
 
@@ -20,10 +30,11 @@ QString toDisplay(std::string_view bytes) {
         text += QStringView(QChar::fromUcs4(character.code.value_or(escape)));
         bytes.remove_prefix(character.bytes.size());
     }
-    return text;
+    return withStandIns(std::move(text));
 }
 
-std::string toBytes(const QString& text) {
+std::string toBytes(const QString& shown) {
+    const auto text = withControls(shown);
     std::string bytes;
     for (qsizetype at = 0; at < text.size(); ++at) {
         const bool paired =
@@ -37,6 +48,28 @@ std::string toBytes(const QString& text) {
         }
     }
     return bytes;
+}
+
+QString withStandIns(QString text) {
+    for (const auto control : directionControls) text.replace(control, standInFor(control));
+    return text;
+}
+
+QString withControls(QString text) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text.at(at).isHighSurrogate()) {
+            ++at; // The other half of a pair is no stand-in, whatever its value.
+        } else if (const auto* control = std::ranges::find(directionControls, text.at(at), standInFor);
+                   control != directionControls.end()) {
+            text[at] = *control;
+        }
+    }
+    return text;
+}
+
+QString asOneLine(QString text) {
+    // The left-to-right mark keeps a Hebrew or Arabic name from drawing the next part's number to itself.
+    return text.replace('\n', "  ·  ").replace("  ·", QChar(0x200e) + QString("  ·"));
 }
 
 std::string size(std::int64_t bytes) {

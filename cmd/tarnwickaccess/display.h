@@ -10,10 +10,19 @@
 
 namespace tarnwick::desktop {
 
-/// Each byte that is not valid UTF-8 becomes a lone surrogate, which `toBytes` turns back into that
-/// byte. So any name survives a stay in a text entry.
+/// Each byte that is not valid UTF-8, and each control of the writing direction, gets a stand-in: a lone
+/// surrogate, which is drawn as a mark and which `toBytes` turns back. So no name can pass for another
+/// by reversing its letters, and any name survives a stay in a text entry.
 [[nodiscard]] QString toDisplay(std::string_view bytes);
-[[nodiscard]] std::string toBytes(const QString& text);
+[[nodiscard]] std::string toBytes(const QString& shown);
+
+/// Swap the direction controls alone with their stand-ins, in text that comes from other programs or
+/// goes to them.
+[[nodiscard]] QString withStandIns(QString text);
+[[nodiscard]] QString withControls(QString text);
+
+/// A text as it is drawn on one line, where a dot stands for each line break.
+[[nodiscard]] QString asOneLine(QString text);
 
 /// A byte count with its unit, such as "1.5 KiB".
 [[nodiscard]] std::string size(std::int64_t bytes);

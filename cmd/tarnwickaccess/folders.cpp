@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QLayout>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QUrl>
 #include <fmt/core.h>
@@ -17,8 +18,16 @@
 namespace tarnwick::desktop {
 namespace {
 
+class PathsEntry : public QPlainTextEdit {
+protected:
+    void insertFromMimeData(const QMimeData* pasted) override {
+        insertPlainText(withStandIns(pasted->text()));
+        ensureCursorVisible();
+    }
+};
+
 QPlainTextEdit* pathsEntry() {
-    auto* made = new QPlainTextEdit;
+    auto* made = new PathsEntry;
     made->setPlaceholderText("One path per line, e.g. Studio/Design");
     made->setAccessibleName(made->placeholderText());
     made->setTabChangesFocus(true);
@@ -69,7 +78,7 @@ private:
     void startListing(const std::string& folder) {
         loading = true;
         showNames({});
-        status->display("Loading folders…");
+        displayHint(status, "Loading folders…");
         p.u.runInBackground(
             [side = p.index, account = account, folder] { return folderListingTask(side, account, folder); },
             [dialog = QPointer(this), folder, started = ++sequence](auto listed) {
@@ -80,11 +89,11 @@ private:
     void listingEnded(const std::string& folder, Result<std::vector<std::string>> listed) {
         if (isStale(p, epoch)) return;
         loading = false;
-        if (!listed) return status->display(listed.error().text());
+        if (!listed) return displayError(status, listed.error());
         current = folder;
         pathLabel->display(current);
         showNames(*std::move(listed));
-        status->display("Open a folder or select this location");
+        displayHint(status, "Open a folder or select this location");
     }
 
     void showNames(std::vector<std::string> listed) {
@@ -102,11 +111,11 @@ private:
         if (!isReady()) return;
         const auto lines = filledLines(*paths);
         if (const auto checked = access::FolderPaths(lines); !checked) {
-            return status->display(checked.error().text());
+            return displayError(status, checked.error());
         }
         setCreating(true);
         ++sequence;
-        status->display("Creating folders…");
+        displayHint(status, "Creating folders…");
         p.u.runInBackground(
             [side = p.index, account = account, base = current, lines] {
                 return folderCreationTask(side, account, base, lines);
@@ -127,7 +136,7 @@ private:
     }
 
     void creationEnded(const Status& outcome) {
-        if (!outcome) return status->display(outcome.error().text());
+        if (!outcome) return displayError(status, outcome.error());
         paths->clear();
         startListing(current);
     }

@@ -53,10 +53,12 @@ QStringList Label::lines(int width) const {
     for (auto line = layout.createLine(); line.isValid() && result.size() < mostLines;
          line = layout.createLine()) {
         line.setLineWidth(width);
-        const bool last = result.size() + 1 == mostLines;
-        const auto piece =
-            whole.mid(line.textStart(), last ? -1 : line.textLength()).replace(QChar::LineSeparator, ' ');
-        result += last ? fontMetrics().elidedText(piece, Qt::ElideRight, width) : piece;
+        if (result.size() + 1 == mostLines) {
+            result +=
+                fontMetrics().elidedText(asOneLine(text().mid(line.textStart())), Qt::ElideRight, width);
+        } else {
+            result += whole.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
+        }
     }
     layout.endLayout();
     return result;

@@ -34,7 +34,7 @@ void drawCut(QPainter& painter, const QRect& area, std::string_view text, const 
     painter.setPen(color);
     painter.drawText(
         area, Qt::AlignVCenter | Qt::TextSingleLine,
-        painter.fontMetrics().elidedText(toDisplay(text).replace('\n', ' '), Qt::ElideRight, area.width()));
+        painter.fontMetrics().elidedText(asOneLine(toDisplay(text)), Qt::ElideRight, area.width()));
 }
 
 class LineRenderer : public QStyledItemDelegate {

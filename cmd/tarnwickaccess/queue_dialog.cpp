@@ -66,9 +66,12 @@ private:
         setColor(heading, night::Color(color));
         remote->display(work.remote);
         local->display(work.local);
+        const bool cut = !parentWidget()->rect().contains(geometry());
         for (auto* each : buttons()) {
-            // Were the focus to stay, the next key press would act on another job.
-            if (each->hasFocus() && !each->isDown() && (changed || !offered.contains(each))) list->setFocus();
+            // Were the focus to stay, the next key press would act on another job, or on one out of sight.
+            const bool losesFocus = changed || cut || !offered.contains(each);
+            if (losesFocus && each->hasFocus() && !each->isDown()) list->setFocus();
+            each->setFocusPolicy(cut ? Qt::ClickFocus : Qt::StrongFocus);
             each->setVisible(offered.contains(each));
         }
     }

@@ -66,7 +66,8 @@ void row::TappedSecondary(QPoint position) const {
     const char* transfer = p->isRemote() ? "Download" : "Upload";
     menu->addAction(entry.Directory ? "Open folder" : transfer, menu,
                     [self = *this] { self.DoubleTapped(); });
-    menu->addAction("Copy path", menu, [path = toDisplay(id)] { QApplication::clipboard()->setText(path); });
+    menu->addAction("Copy path", menu,
+                    [path = withControls(toDisplay(id))] { QApplication::clipboard()->setText(path); });
     if (p->isRemote()) {
         const RemoteEdit edit{*this, p->u.account(), p->u.epoch};
         menu->addAction("Rename…", menu, [edit] { edit.rename(); });

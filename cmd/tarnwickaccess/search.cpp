@@ -53,7 +53,7 @@ private:
         const auto text = textOf(query);
         if (running || trimSpace(text).empty()) return;
         const auto ctx = Context::withTimeout(searchLimit, running.emplace().get_token());
-        status->display("Searching…");
+        displayHint(status, "Searching…");
         showMatches({});
         u.runInBackground([account = account, ctx, folder = folder,
                            text] { return searchTask(account, ctx, folder, text); },
@@ -65,8 +65,8 @@ private:
     void searchEnded(Result<Matches> found) {
         running.reset();
         if (u.epoch != epoch) return;
-        if (!found) return status->display(found.error().text());
-        status->display(fmt::format("{} matches  ·  Select to open the parent directory", found->size()));
+        if (!found) return displayError(status, found.error());
+        displayHint(status, fmt::format("{} matches  ·  Select to open the parent directory", found->size()));
         showMatches(*std::move(found));
     }
 

@@ -34,6 +34,7 @@ constexpr auto colors = std::to_array<Named<QColor>>({
     {"primary", primary},
     {"muted", {138, 157, 184}},
     {"success", {112, 217, 146}},
+    {"error", {255, 122, 122}},
     {"warning", {255, 171, 84}},
 });
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -20,11 +21,6 @@ bool isImportant(const QWidget* widget) {
     return widget && widget->isEnabled() && widget->property(night::importantProperty).toBool();
 }
 
-/// Buttons and check boxes show their focus only to someone who moves it with the keyboard.
-bool showsFocus(const QStyleOption& option) {
-    return has(option, QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange);
-}
-
 int controlHeight(const QStyleOption& option) {
     return std::max(option.fontMetrics.height(), night::iconSize) + 2 * night::Size("innerPadding");
 }
@@ -36,14 +32,15 @@ QRect centred(const QRect& area, int width, int height) {
 void drawButton(QPainter& painter, const QStyleOption& option, const QWidget* widget) {
     const bool hovered = has(option, QStyle::State_MouseOver | QStyle::State_Enabled);
     auto fill = night::Color(hovered ? "hover" : "button");
-    auto outline = showsFocus(option) ? primary : QColor();
-    if (isImportant(widget)) {
-        fill = hovered ? primary.lighter(115) : primary;
-        if (outline.isValid()) outline = night::Color("foreground");
-    }
+    if (isImportant(widget)) fill = hovered ? primary.lighter(115) : primary;
     if (has(option, QStyle::State_Sunken)) fill = fill.darker(125);
     if (!has(option, QStyle::State_Enabled)) fill = panel;
-    paintRounded(painter, option.rect, night::Size("inputRadius"), fill, outline);
+    const int radius = night::Size("inputRadius");
+    if (!has(option, QStyle::State_HasFocus)) return paintRounded(painter, option.rect, radius, fill);
+
+    // A dark line parts the ring from the face, which may be as bright.
+    paintRounded(painter, option.rect, radius, isImportant(widget) ? night::Color("foreground") : primary);
+    paintRounded(painter, option.rect.adjusted(2, 2, -2, -2), radius - 2, fill, night::Color("background"));
 }
 
 void drawButtonLabel(QPainter& painter, const QStyleOptionButton& option, const QWidget* widget) {
@@ -67,8 +64,7 @@ void drawField(QPainter& painter, const QStyleOption& option, const QColor& fill
 
 void drawCheckBox(QPainter& painter, const QStyleOption& option) {
     const bool on = has(option, QStyle::State_On);
-    auto outline = on || has(option, QStyle::State_MouseOver) ? primary : night::Color("muted");
-    if (showsFocus(option)) outline = night::Color("foreground");
+    const auto outline = on || has(option, QStyle::State_MouseOver) ? primary : night::Color("muted");
     paintRounded(painter, option.rect, 4, on ? primary : night::Color("inputBackground"), outline);
     if (on) {
         night::Icon("check", night::Color("foregroundOnPrimary"))
@@ -76,11 +72,18 @@ void drawCheckBox(QPainter& painter, const QStyleOption& option) {
     }
 }
 
+/// Underlines the caption of a check box. All else draws its focus as part of itself.
+void drawCaptionFocus(QPainter& painter, const QStyleOption& option, const QWidget* widget) {
+    if (!qobject_cast<const QCheckBox*>(widget)) return;
+    painter.fillRect(option.rect.left(), option.rect.bottom() - 1, option.rect.width(), 2, primary);
+}
+
 void drawItemBackground(QPainter& painter, const QStyleOption& option) {
     const bool selected = has(option, QStyle::State_Selected);
     const auto hover = has(option, QStyle::State_MouseOver) ? night::Color("button") : Qt::transparent;
     paintRounded(painter, option.rect, night::Size("inputRadius"),
-                 selected ? night::Color("selection") : hover, showsFocus(option) ? primary : QColor());
+                 selected ? night::Color("selection") : hover,
+                 has(option, QStyle::State_HasFocus) ? primary : QColor());
 }
 
 void drawBranch(QPainter& painter, const QStyleOption& option) {
@@ -213,8 +216,8 @@ void night::drawPrimitive(PrimitiveElement element, const QStyleOption* option, 
     case PE_IndicatorBranch: drawBranch(*painter, *option); break;
     case PE_PanelMenu: painter->fillRect(option->rect, panel); break;
     case PE_FrameMenu: paintRounded(*painter, option->rect, 0, Qt::transparent, Color("hover")); break;
-    case PE_PanelItemViewRow:
-    case PE_FrameFocusRect: break;
+    case PE_FrameFocusRect: drawCaptionFocus(*painter, *option, widget); break;
+    case PE_PanelItemViewRow: break;
     default: QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 }

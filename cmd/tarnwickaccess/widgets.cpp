@@ -1,16 +1,54 @@
 #include "cmd/tarnwickaccess/widgets.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QPainter>
+#include <QValidator>
 
 namespace tarnwick::desktop {
 namespace {
 
+/// Shows the focus for the list in it, which may have no row in view to show it on.
 class Card : public QWidget {
+public:
+    Card() {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* focused) {
+            const bool inList = qobject_cast<QAbstractScrollArea*>(focused) && isAncestorOf(focused);
+            if (std::exchange(outlined, inList) != inList) update();
+        });
+    }
+
 protected:
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
-        paintRounded(painter, rect(), 9, panel);
+        paintRounded(painter, rect(), 9, panel, outlined ? primary : QColor());
+    }
+
+private:
+    bool outlined = false;
+};
+
+/// Enter presses it while it has the focus, and only then.
+class Button : public QPushButton {
+public:
+    explicit Button(const QString& caption) : QPushButton(caption) { setAutoDefault(false); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!isEnter(*event)) return QPushButton::keyPressEvent(event);
+        if (!event->isAutoRepeat()) click();
+    }
+};
+
+/// Gives what is typed or pasted into an entry the stand-ins that `toDisplay` would.
+class StandInValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int& /*cursor*/) const override {
+        text = withStandIns(text);
+        return Acceptable;
     }
 };
 
@@ -60,10 +98,20 @@ void setColor(QWidget* text, const QColor& color) {
     text->setPalette(palette);
 }
 
+void displayHint(Label* status, std::string_view text) {
+    muted(status)->display(text);
+}
+
+void displayError(Label* status, const Error& error) {
+    setColor(status, night::Color("error"));
+    status->display(error.text());
+}
+
 QLineEdit* entry(std::string_view placeholder, std::string_view text) {
     auto* made = new QLineEdit(toDisplay(text));
     made->setPlaceholderText(toDisplay(placeholder));
     made->setAccessibleName(made->placeholderText());
+    made->setValidator(new StandInValidator(made));
     made->setTextMargins(night::Size("padding"), 0, night::Size("padding"), 0);
     // Dropped files are for the window, wherever they land.
     made->setAcceptDrops(false);
@@ -79,9 +127,7 @@ void setText(QLineEdit* entry, std::string_view text) {
 }
 
 QPushButton* button(std::string_view caption, Action action) {
-    auto* made = new QPushButton(toDisplay(caption).replace('&', "&&"));
-    // Otherwise Enter in any entry of a dialog would press the first of its buttons.
-    made->setAutoDefault(false);
+    auto* made = new Button(toDisplay(caption).replace('&', "&&"));
     QObject::connect(made, &QPushButton::clicked, made, std::move(action));
     return made;
 }

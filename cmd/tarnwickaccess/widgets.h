@@ -10,6 +10,7 @@
 #include "cmd/tarnwickaccess/display.h"
 #include "cmd/tarnwickaccess/label.h"
 #include "cmd/tarnwickaccess/theme.h"
+#include "platform/error.h"
 
 // The small parts that the window and its dialogs are made of. Each is owned by the container that it
 // is put into, and shows its text as it is, never as markup or mnemonics.
@@ -38,6 +39,10 @@ template <class Text>
     setColor(text, night::Color("muted"));
     return text;
 }
+
+/// Both show a text in the status label of a dialog, each in its own colour.
+void displayHint(Label* status, std::string_view text);
+void displayError(Label* status, const Error& error);
 
 [[nodiscard]] QLineEdit* entry(std::string_view placeholder, std::string_view text = {});
 [[nodiscard]] std::string textOf(const QLineEdit* entry);

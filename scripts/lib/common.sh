@@ -13,7 +13,7 @@ build_packages=(
 run_packages=(ca-certificates qt6-qpa-plugins qt6-wayland libgl1-mesa-dri fonts-dejavu-core xdg-utils)
 display_packages=(xvfb xauth)
 test_packages=(
-    openssl dbus-daemon gnome-keyring xdotool weston
+    openssl dbus-daemon gnome-keyring xclip xdotool weston
     # What the unpacked stock servers link against.
     libacl1 libcap2 libhiredis0.14 libmemcached11 libmemcachedutil2 libpcre2-posix3 libwrap0
 )

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QPlainTextEdit>
 
 #include "tests/desktop/driver.h"
@@ -13,6 +14,16 @@ protected:
     void openFolders(Side side) const {
         press("Choose or create folders", pane(side).box);
         settle();
+    }
+
+    /// The texts in front that have the colour of an error.
+    [[nodiscard]] Texts errors() const {
+        Texts texts;
+        for (const auto* shown : front()->findChildren<QLabel*>()) {
+            const bool marked = shown->palette().windowText() == desktop::night::Color("error");
+            if (marked) texts.push_back(desktop::toBytes(shown->text()));
+        }
+        return texts;
     }
 
     [[nodiscard]] QPlainTextEdit* paths() const { return front()->findChild<QPlainTextEdit*>(); }
@@ -72,13 +83,54 @@ TEST_F(Dialogs, SettingsChangeNothingUntilApplied) {
     connect();
     for (const bool apply : {false, true}) {
         press("Settings");
-        type(field("System certificate store"), "ca.pem\n");
+        type(field("System certificate store"), "ca.pem");
         press("Server TLS  ·  Open admin");
         press(apply ? "Apply" : "Cancel");
         EXPECT_EQ(textOf(u->ca) == "ca.pem", apply);
         EXPECT_EQ(u->connected, !apply);
     }
     EXPECT_EQ(browser.opened, Texts(2, "http://127.0.0.1:3000/"));
+
+    press("Settings");
+    type(field("Automatic per server and user"), "device.qxk\n");
+    EXPECT_EQ(textOf(u->key), "device.qxk");
+}
+
+TEST_F(Dialogs, OpenWithAVisibleFocusAndCannotBeSqueezed) {
+    connect();
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"Servers", "Profile name"},
+        {"Settings", "System certificate store"},
+        {"Search the server", "Search remote names…"},
+        {"Choose or create folders", "One path per line, e.g. Studio/Design"},
+        {"Compare", "Differences"},
+        {"Queue", "Transfers"},
+        {"Activity", "Activity"},
+    };
+    for (const auto& [opener, first] : cases) {
+        press(opener);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget()->accessibleName().toStdString(), first);
+        EXPECT_TRUE(focusShows()) << opener;
+        const auto opened = front()->size();
+        front()->resize(1, 1);
+        EXPECT_EQ(front()->size(), opened) << opener;
+        key(Qt::Key_Escape);
+        settle();
+    }
+}
+
+TEST_F(Dialogs, EnterDeclinesAQuestionAndShowsThatItWill) {
+    put("remote/a", "");
+    connect();
+    openMenu(remoteSide, "a");
+    choose("Delete…");
+    settle();
+    EXPECT_TRUE(buttons("No").front()->hasFocus() && focusShows());
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(frontTitle(), "");
+    EXPECT_THAT(work(), IsEmpty());
 }
 
 TEST_F(Dialogs, AComparisonQueuesOnlyMissingFilesIntoTheComparedFolder) {
@@ -138,6 +190,11 @@ TEST_F(Dialogs, ASearchOpensTheFolderOfAMatchOrIsCancelled) {
     EXPECT_THAT(work(), ElementsAre("MLSD /"));
 
     press("Search the server");
+    script().answer("MLSD", "550 No\r\n");
+    press("Find");
+    settle();
+    EXPECT_THAT(errors(), ElementsAre(HasSubstr("550")));
+    script().on("MLSD", {});
     type(field("Search remote names…"), "port\n");
     settle();
     EXPECT_THAT(labels(), Contains("2 matches  ·  Select to open the parent directory"));
@@ -149,13 +206,44 @@ TEST_F(Dialogs, ASearchOpensTheFolderOfAMatchOrIsCancelled) {
     EXPECT_THAT(rows(remoteSide), ElementsAre("Report"));
 }
 
+TEST_F(Dialogs, TheSecondClickOnAMatchMissesTheWindow) {
+    put("remote/report", "");
+    connect();
+    const auto pickWithin = [&](int doubleClickInterval) {
+        press("Search the server");
+        type(field("Search remote names…"), "port\n");
+        settle();
+        const int usual = QApplication::doubleClickInterval();
+        QApplication::setDoubleClickInterval(doubleClickInterval);
+        pick(0);
+        QApplication::setDoubleClickInterval(usual);
+    };
+    pickWithin(1);
+    until([&] {
+        press("Pause");
+        return u->paused;
+    });
+    pickWithin(600'000);
+    press("Resume");
+    EXPECT_TRUE(u->paused);
+}
+
+TEST_F(Dialogs, ADoubleClickOnAFolderEntersOnlyThatOne) {
+    put("local/outer/inner/x", "");
+    openFolders(localSide);
+    doubleClick(front()->findChild<QListView*>()->viewport(), {50, 5}, settle);
+    settle();
+    EXPECT_THAT(lines(), ElementsAre("inner"));
+}
+
 TEST_F(Dialogs, FoldersAreCreatedWalkedAndUsedOnEitherSide) {
     connect();
     for (const auto& [side, base] : {std::pair{localSide, fullPath("local")}, {remoteSide, "/"s}}) {
         openFolders(side);
         create("../x");
-        EXPECT_THAT(labels(), Contains("invalid relative folder path"));
+        EXPECT_THAT(errors(), ElementsAre("invalid relative folder path"));
         create("a/b\n  a/c \n\n");
+        EXPECT_THAT(errors(), IsEmpty());
         EXPECT_THAT(takeEvents(), Contains("Created folders in " + base));
         EXPECT_THAT(rows(side), ElementsAre("a"));
         EXPECT_EQ(paths()->toPlainText(), "");

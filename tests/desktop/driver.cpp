@@ -149,8 +149,27 @@ QLineEdit* Desktop::field(std::string_view placeholder) const {
     throw std::runtime_error(fmt::format("no entry {}", placeholder));
 }
 
+bool Desktop::focusShows() const {
+    auto* focused = QApplication::focusWidget();
+    const auto with = front()->grab().toImage();
+    focused->clearFocus();
+    const auto without = front()->grab().toImage();
+    focused->setFocus();
+    return with != without;
+}
+
 void Desktop::click(QWidget* widget) {
     clickAt(widget, widget->rect().center());
+}
+
+void Desktop::doubleClick(const QWidget* widget, QPoint position,
+                          const std::function<void()>& between) const {
+    const auto onScreen = widget->mapToGlobal(position);
+    clickAt(widget, position);
+    between();
+    // Takes back the pause that the toolkit's helper adds to every click.
+    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+    clickAt(front(), front()->mapFromGlobal(onScreen));
 }
 
 void Desktop::press(std::string_view name, const QWidget* within) const {
@@ -225,8 +244,7 @@ void Desktop::tap(Side side, std::string_view name) const {
 }
 
 void Desktop::doubleTap(Side side, std::string_view name) const {
-    QTest::mouseDClick(u->w->windowHandle(), Qt::LeftButton, {}, placeOf(side, name));
-    runEvents();
+    doubleClick(u->w.get(), placeOf(side, name));
 }
 
 void Desktop::drag(QPoint from, QPoint to, const std::function<void()>& meanwhile) const {

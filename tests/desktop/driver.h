@@ -53,7 +53,15 @@ protected:
                                                         const QWidget* within = nullptr) const;
     [[nodiscard]] QLineEdit* field(std::string_view placeholder) const;
 
+    /// Whether what is in front would look different without the focus.
+    [[nodiscard]] bool focusShows() const;
+
     static void click(QWidget* widget);
+
+    /// Clicks twice at one place on the screen, each time on whatever is in front by then.
+    void
+    doubleClick(const QWidget* widget, QPoint position, const std::function<void()>& between = [] {}) const;
+
     void press(std::string_view name, const QWidget* within = nullptr) const;
     void pick(int line) const;
     void key(Qt::Key key) const;

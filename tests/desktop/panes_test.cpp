@@ -1,13 +1,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
+#include <QTest>
 
 #include "tests/desktop/driver.h"
 
 namespace tarnwick::test {
 namespace {
 
-using Panes = Desktop;
+class Panes : public Desktop {
+protected:
+    /// Files from "100" up, more than a view has room for.
+    static void putMany(const std::string& folder) {
+        for (int number = 100; number < 200; ++number) put(fmt::format("{}/{}", folder, number), "");
+    }
+
+    [[nodiscard]] QScrollBar* scrollBar() const { return pane(remoteSide).tree->verticalScrollBar(); }
+};
 
 TEST_F(Panes, SortFilterAndListABranchOnce) {
     for (const char* file : {"a9", "a10", "B.PDF", "z/in.pdf", "z/out"}) put("remote/"s + file, "");
@@ -31,11 +40,11 @@ TEST_F(Panes, SortFilterAndListABranchOnce) {
 }
 
 TEST_F(Panes, ARefreshKeepsBranchesSelectionAndScrollPosition) {
-    for (int number = 100; number < 200; ++number) put(fmt::format("remote/m/{}", number), "");
+    putMany("remote/m");
     connect();
     tap(remoteSide, "m");
     settle();
-    pane(remoteSide).tree->verticalScrollBar()->setValue(20);
+    scrollBar()->setValue(20);
     tap(remoteSide, "125");
     for (const char* folder : {"remote/a", "remote/b", "remote/c"}) fs::create_directory(folder);
     const auto place = placeOf(remoteSide, "125");
@@ -52,6 +61,89 @@ TEST_F(Panes, ARefreshKeepsBranchesSelectionAndScrollPosition) {
     settle();
     EXPECT_EQ(pane(remoteSide).selected, "");
     EXPECT_TRUE(u->connected) << "a failed branch only logs";
+}
+
+TEST_F(Panes, ADoubleClickOnARowThatIsCutScrollsNothing) {
+    putMany("remote");
+    connect();
+    const auto* tree = pane(remoteSide).tree;
+    const auto bottom = [&] { return QPoint(100, tree->viewport()->height() - 1); };
+    while (tree->visualRect(tree->indexAt(bottom())).bottom() == bottom().y()) {
+        u->w->resize(u->w->size() + QSize(0, 1));
+        settle();
+    }
+    const auto cut = tree->indexAt(bottom()).data().toString().toStdString();
+    doubleClick(tree->viewport(), bottom());
+    EXPECT_EQ(scrollBar()->value(), 0);
+    EXPECT_THAT(takeEvents(), Contains(milestone("Queued", "/" + cut)));
+
+    key(Qt::Key_End);
+    EXPECT_EQ(scrollBar()->value(), scrollBar()->maximum()) << "the keys do scroll";
+}
+
+TEST_F(Panes, ADoubleClickBelongsToTheNodeOfItsFirstClick) {
+    for (const char* folder : {"remote/a", "remote/b", "remote/c"}) fs::create_directory(folder);
+    putMany("remote/d");
+    connect();
+    const auto backToTheTop = [&] {
+        EXPECT_EQ(pane(remoteSide).folder(), "/d");
+        press("Parent folder", pane(remoteSide).box);
+        settle();
+    };
+
+    // Closing the branch makes the view jump.
+    tap(remoteSide, "d");
+    settle();
+    scrollBar()->setValue(3);
+    doubleClick(u->w.get(), placeOf(remoteSide, "d"), settle);
+    backToTheTop();
+
+    // Opening it puts a scroll bar under the pointer.
+    const auto* tree = pane(remoteSide).tree;
+    doubleClick(tree, {tree->width() - 3, tree->mapFrom(u->w.get(), placeOf(remoteSide, "d")).y()}, settle);
+    backToTheTop();
+
+    doubleClick(u->w.get(), placeOf(remoteSide, "a"), [&] {
+        fs::remove("remote/a");
+        pane(remoteSide).reload();
+        settle();
+    });
+    EXPECT_EQ(pane(remoteSide).target(), "/") << "a node that is gone leaves its click to no other";
+}
+
+TEST_F(Panes, TheSecondClickOnADialogsButtonMissesThePaneBehindIt) {
+    putMany("remote");
+    connect();
+    tap(remoteSide, "100");
+    press("Activity");
+    auto* close = buttons("Close").front();
+    const auto aboveRow = u->w->mapToGlobal(placeOf(remoteSide, "105")) - close->mapToGlobal(QPoint(5, 5));
+    front()->move(front()->pos() + aboveRow);
+    settle();
+    doubleClick(close, {5, 5});
+    EXPECT_EQ(frontTitle(), "");
+    EXPECT_EQ(pane(remoteSide).selected, "/100");
+    EXPECT_THAT(takeEvents(), IsEmpty());
+}
+
+TEST_F(Panes, KeysOnlyMoveSelectAndOpenOneBranch) {
+    for (const char* file : {"remote/a/x/1", "remote/a/y/1", "remote/other"}) put(file, "");
+    connect();
+    tap(remoteSide, "a");
+    settle();
+    commands();
+    QApplication::clipboard()->setText("mine");
+    key(Qt::Key_Asterisk);
+    QTest::keyClick(u->w->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    settle();
+    EXPECT_THAT(work(), IsEmpty());
+    EXPECT_EQ(QApplication::clipboard()->text(), "mine");
+
+    for (const auto step : {Qt::Key_Down, Qt::Key_Right}) key(step);
+    settle();
+    EXPECT_THAT(rows(remoteSide), ElementsAre("a", " x", "  1", " y", "other"));
+    for (const auto step : {Qt::Key_Home, Qt::Key_Left}) key(step);
+    EXPECT_THAT(rows(remoteSide), ElementsAre("a", "other"));
 }
 
 TEST_F(Panes, TheKeyboardActsOnlyOnTheSelectedRow) {
@@ -118,6 +210,27 @@ TEST_F(Panes, KeepTheBytesOfNamesThatAreNotUtf8) {
     EXPECT_TRUE(holds("remote/d\xff/g\xfc", "up"));
 }
 
+TEST_F(Panes, ShowButKeepTheDirectionControlsOfAName) {
+    const QChar reverse(0x202e);
+    const auto name = "rtl" + QString(reverse) + "gpj.exe";
+    put("remote/" + name.toStdString(), "");
+    connect();
+    EXPECT_FALSE(pane(remoteSide).model.index(0, 0, {}).data().toString().contains(reverse));
+    openMenu(remoteSide, name.toStdString());
+    choose("Copy path");
+    EXPECT_EQ(QApplication::clipboard()->text(), "/" + name);
+
+    openMenu(remoteSide, name.toStdString());
+    choose("Rename…");
+    QApplication::clipboard()->setText(name);
+    key(Qt::Key_End);
+    QTest::keySequence(front()->windowHandle(), QKeySequence::Paste);
+    EXPECT_FALSE(field("New name")->displayText().contains(reverse));
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_THAT(namesIn("remote"), ElementsAre((name + name).toStdString()));
+}
+
 TEST_F(Panes, RenameWithinTheFolder) {
     put("remote/a/b", "");
     put("local/mine", "");
@@ -132,15 +245,15 @@ TEST_F(Panes, RenameWithinTheFolder) {
         openMenu(remoteSide, "b");
         choose("Rename…");
         type(field("New name"), name);
-        press("Save");
-        settle();
     };
     for (const char* name : {"x/y", "..", ""}) {
         rename(name);
+        press("Save");
         EXPECT_THAT(labels(), ElementsAre("Error", "Invalid argument"));
         press("OK");
     }
     rename("c \n");
+    settle();
     EXPECT_THAT(rows(remoteSide), ElementsAre("a", " c "));
 }
 

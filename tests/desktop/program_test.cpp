@@ -41,18 +41,25 @@ protected:
 
     static bool usedOpenGL(const std::string& log) { return log.contains("OpenGL VENDOR"); }
 
-    /// Opens the window under Xvfb, has it wait for a silent server, closes it and gives its log.
-    std::string runUnderX(const Texts& serverOptions) {
-        const Child display(Texts{"Xvfb", "-displayfd", "1", "-noreset", "-screen", "0", "1280x800x24"} +
-                            serverOptions);
-        await([&] { return display.out().ends_with('\n'); });
-        setEnvironment("DISPLAY", ':' + std::string(trimSpace(display.out())));
+    void startX(const Texts& serverOptions = {}) {
+        display.emplace(Texts{"Xvfb", "-displayfd", "1", "-noreset", "-screen", "0", "1280x800x24"} +
+                        serverOptions);
+        await([&] { return display->out().ends_with('\n'); });
+        setEnvironment("DISPLAY", ':' + std::string(trimSpace(display->out())));
+    }
 
-        const auto silent = holdAt(testserver::greeting);
-        Child client(tarnwickaccess + Texts{"-psn_0_1", "ignored"});
+    static std::string awaitWindow() {
         const auto found =
             run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tarnwick Access 2.0 .* Vireo$"});
-        const std::string window(trimSpace(found.out));
+        return std::string(trimSpace(found.out));
+    }
+
+    /// Opens the window under Xvfb, has it wait for a silent server, closes it and gives its log.
+    std::string runUnderX(const Texts& serverOptions) {
+        startX(serverOptions);
+        const auto silent = holdAt(testserver::greeting);
+        Child client(tarnwickaccess + Texts{"-psn_0_1", "ignored"});
+        const auto window = awaitWindow();
         EXPECT_THAT(run({"xdotool", "getwindowgeometry", window}).out, HasSubstr("1160x760"));
         run({"xdotool", "windowfocus", "--sync", window, "key", "ctrl+a", "type",
              server->address() + "\tada\t\r"});
@@ -63,6 +70,9 @@ protected:
         EXPECT_EQ(ended.status, 0) << ended;
         return ended.err;
     }
+
+private:
+    std::optional<Child> display;
 };
 
 TEST_F(Program, WithArgumentsItIsTheCommandLineClient) {
@@ -80,6 +90,22 @@ TEST_F(Program, OpensUnderXWithOpenGLAndClosesAtOnce) {
 TEST_F(Program, FallsBackToPlainDrawing) {
     setEnvironment("QT_XCB_GL_INTEGRATION", "none");
     EXPECT_FALSE(usedOpenGL(runUnderX({"-extension", "GLX"})));
+}
+
+TEST_F(Program, OtherProgramsGetNoStandInsFromAnEntry) {
+    const auto home = fullPath("a\xe2\x80\xaez");
+    setEnvironment("HOME", home);
+    startX();
+    const Child client(tarnwickaccess);
+    // From the server's entry to the local folder's.
+    run(Texts{"xdotool", "windowfocus", "--sync", awaitWindow(), "key"} + Texts(13, "Tab") +
+        Texts{"ctrl+a", "ctrl+c"});
+    const auto pasted = [](const char* selection) {
+        return run({"xclip", "-out", "-selection", selection}).out;
+    };
+    await([&] { return !pasted("clipboard").empty(); });
+    EXPECT_EQ(pasted("clipboard"), home);
+    EXPECT_EQ(pasted("primary"), home);
 }
 
 TEST_F(Program, OpensUnderWayland) {

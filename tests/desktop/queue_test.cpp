@@ -61,6 +61,19 @@ TEST_F(Queue, LogsEverythingButTheRepeatedReports) {
     EXPECT_EQ(u->progress->value(), u->progress->maximum());
 }
 
+TEST_F(Queue, ReloadsOnceForAllThatCompletesDuringAListing) {
+    const Texts names{"1", "2", "3", "4"};
+    for (const auto& name : names) put("local/" + name, name);
+    connect();
+    const auto late = holdAt("MLSD");
+    for (const auto& name : names) doubleTap(localSide, name);
+    until([&] { return !u->current && u->queue.empty(); });
+    late.open();
+    settle();
+    EXPECT_THAT(work(), Contains("MLSD /").Times(2));
+    EXPECT_EQ(rows(remoteSide), names);
+}
+
 TEST_F(Queue, TakesOnlyFilesThatLandOnTheOtherSide) {
     put("local/folder/x", "");
     put("local/m", "");
@@ -186,6 +199,11 @@ TEST_F(Queue, KeepsTheLatestHundredFailures) {
     settle();
     press("Queue");
     EXPECT_EQ(jobs().front(), "Failed /missing1");
+    while (!buttons("Close").front()->hasFocus()) {
+        key(Qt::Key_Tab);
+        const auto* focused = front()->focusWidget();
+        EXPECT_EQ(focused->visibleRegion(), focused->rect()) << "Tab stops only at what is in sight";
+    }
     click(front()->findChild<QAbstractScrollArea*>());
     for (int page = 0; page < 40; ++page) key(Qt::Key_PageDown);
     EXPECT_EQ(jobs().back(), "Failed /missing100");

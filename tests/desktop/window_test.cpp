@@ -114,12 +114,13 @@ TEST_F(MainWindow, RearrangesAtItsThresholds) {
     EXPECT_EQ(split->height(), 332);
 }
 
-TEST_F(MainWindow, TabFollowsTheLayoutAndEveryStopHasAName) {
+TEST_F(MainWindow, TabFollowsTheLayoutAndEveryStopIsNamedAndMarked) {
     Texts stops;
     do {
         const auto* focused = QApplication::focusWidget();
         const auto name = focused->accessibleName();
         stops.push_back(toBytes(name.isEmpty() ? focused->property("text").toString() : name));
+        EXPECT_TRUE(focusShows()) << stops.back();
         key(Qt::Key_Tab);
     } while (!u->host->hasFocus() && stops.size() < 50);
     EXPECT_EQ(stops, (Texts{"Server:port",
@@ -151,13 +152,30 @@ TEST_F(MainWindow, TabFollowsTheLayoutAndEveryStopHasAName) {
                             "Settings"}));
 }
 
+TEST_F(MainWindow, EnterPressesTheFocusedButton) {
+    press("Pause");
+    EXPECT_TRUE(u->paused && focusShows());
+    key(Qt::Key_Return);
+    EXPECT_FALSE(u->paused);
+}
+
+TEST_F(MainWindow, JoinedErrorsStayApartOnOneLine) {
+    const auto drawn = [&](const char* text) {
+        u->status->display(text);
+        return u->status->grab().toImage();
+    };
+    EXPECT_EQ(drawn("reset\nunexpected EOF"), drawn("reset  ·  unexpected EOF"));
+    EXPECT_NE(drawn("reset\nunexpected EOF"), drawn("reset unexpected EOF"));
+}
+
 TEST(Display, SizesAndBytesSurviveTheScreen) {
     Texts shown;
     for (const std::int64_t bytes : {1023, 1536, 1'048'575, 1'048'576, 1'073'741'824}) {
         shown.push_back(desktop::size(bytes));
     }
     EXPECT_THAT(shown, ElementsAre("1023 B", "1.5 KiB", "1024.0 KiB", "1.0 MiB", "1.00 GiB"));
-    for (const char* name : {"\xef\xbb\xbfmark", "😀\x80", "\xed\xb2\x80", "\U00010080", "a\xff\xe2\x82"}) {
+    for (const char* name : {"\xef\xbb\xbfmark", "😀\x80", "\xed\xb2\x80", "\U00010080", "\U0001002e",
+                             "\xe2\x81\xa7שם\xe2\x81\xa9", "a\xff\xe2\x82"}) {
         EXPECT_EQ(toBytes(desktop::toDisplay(name)), name) << quote(name);
     }
 }
