@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <fmt/core.h>
 
 #include "platform/path.h"
-#include "platform/random.h"
 #include "platform/text.h"
 
 namespace tarnwick {
@@ -33,6 +33,22 @@ Status callWithPaths(std::string_view operation, int (*call)(const char*, const 
     return {};
 }
 
+/// Makes a new file under a name that begins with `stem` and ends in random letters.
+Result<File> createTemporary(const std::string& stem) {
+    auto name = TRY(systemPath("open", stem + "XXXXXX"));
+    Descriptor descriptor(mkostemp(name.data(), O_CLOEXEC));
+    if (!descriptor) return failedCall("open", name);
+    return File(std::move(descriptor), std::move(name));
+}
+
+/// Writes, flushes and closes a new file, or else removes it.
+Status complete(File& file, std::string_view content) {
+    const auto written = file.write(content);
+    auto outcome = joined({written ? file.sync() : written, file.close()});
+    if (!outcome) std::ignore = removeFile(file.path());
+    return outcome;
+}
+
 } // namespace
 
 Result<FileStatus> statusOf(std::string_view path) {
@@ -54,18 +70,14 @@ Result<std::string> readFile(std::string_view path, std::size_t limit) {
 
 Status createFile(std::string_view path, std::string_view content) {
     auto file = TRY(File::open(path, O_WRONLY | O_CREAT | O_EXCL));
-    const auto written = file.write(content);
-    auto outcome = joined({written ? file.sync() : written, file.close()});
-    if (!outcome) std::ignore = removeFile(path);
-    return outcome;
+    return complete(file, content);
 }
 
 Status replaceFile(std::string_view path, std::string_view temporaryPrefix, std::string_view content) {
-    const auto suffix = TRY(randomText());
-    const auto temporary = path::below(path::holder(path), std::string(temporaryPrefix) + suffix);
-    TRY(createFile(temporary, content));
-    auto renamed = renameFile(temporary, path);
-    if (!renamed) std::ignore = removeFile(temporary);
+    auto temporary = TRY(createTemporary(path::below(path::holder(path), temporaryPrefix)));
+    TRY(complete(temporary, content));
+    auto renamed = renameFile(temporary.path(), path);
+    if (!renamed) std::ignore = removeFile(temporary.path());
     return renamed;
 }
 

@@ -6,6 +6,12 @@
 #include "platform/text.h"
 
 namespace tarnwick::openssl {
+namespace {
+
+/// Before any other use: the library is not to be torn down at exit, under a thread that may still be ending.
+[[maybe_unused]] const int leftStanding = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
+
+} // namespace
 
 std::string takeReason() {
     const char* reason = ERR_reason_error_string(ERR_peek_error());

@@ -5,8 +5,6 @@
 #include <csignal>
 #include <cstdlib>
 
-#include <openssl/crypto.h>
-
 #include "platform/file.h"
 
 namespace tarnwick {
@@ -18,7 +16,6 @@ std::vector<std::string> startProcess(int argc, char** argv) {
     }
     std::ignore = std::signal(SIGPIPE, SIG_IGN);
     std::ignore = std::signal(SIGXFSZ, SIG_IGN);
-    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     if (argc < 1) return {};
     return {argv + 1, argv + argc};
 }

@@ -10,8 +10,7 @@ namespace tarnwick {
 /// Call this first in `main`. It gives the arguments after the program's name, and sees to it that
 /// - the numbers of closed standard streams are taken, by descriptors that fail just as closed ones do,
 ///   so that no socket or file can get one and receive what was meant for the terminal;
-/// - a closed pipe or a file-size limit fails the write that meets it instead of killing the process;
-/// - the cryptography is not torn down at exit, under a thread that may still be ending.
+/// - a closed pipe or a file-size limit fails the write that meets it instead of killing the process.
 [[nodiscard]] std::vector<std::string> startProcess(int argc, char** argv);
 
 /// The value of an environment variable; empty when it is not set.
