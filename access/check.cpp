@@ -1,9 +1,9 @@
 #include "access/check.h"
 
 #include "ftp/ftp.h"
-#include "platform/encoding.h"
-#include "platform/hash.h"
-#include "platform/path.h"
+#include "platform/crypto/hash.h"
+#include "platform/text/encoding.h"
+#include "platform/text/path.h"
 
 namespace tarnwick::access {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "access/ftp.h"
-#include "platform/file.h"
+#include "platform/os/file.h"
 
 namespace tarnwick::access {
 

@@ -4,7 +4,7 @@
 #include "access/ftp.h"
 #include "access/names.h"
 #include "ftp/ftp.h"
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 
 namespace tarnwick::access {
 namespace {

@@ -1,6 +1,6 @@
 #include "access/compare.h"
 
-#include "platform/folder.h"
+#include "platform/os/folder.h"
 
 namespace tarnwick::access {
 namespace {

@@ -2,11 +2,11 @@
 #include "access/names.h"
 #include "access/partial_file.h"
 #include "ftp/ftp.h"
-#include "platform/encoding.h"
-#include "platform/file_system.h"
-#include "platform/hash.h"
-#include "platform/path.h"
-#include "platform/text.h"
+#include "platform/crypto/hash.h"
+#include "platform/os/file_system.h"
+#include "platform/text/encoding.h"
+#include "platform/text/path.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::access {
 namespace {

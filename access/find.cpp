@@ -3,8 +3,8 @@
 #include "access/ftp.h"
 #include "access/names.h"
 #include "ftp/ftp.h"
-#include "platform/path.h"
-#include "platform/text.h"
+#include "platform/text/path.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::access {
 namespace {

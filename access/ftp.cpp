@@ -3,8 +3,8 @@
 #include "access/key.h"
 #include "access/names.h"
 #include "ftp/ftp.h"
-#include "platform/file_system.h"
-#include "platform/text.h"
+#include "platform/os/file_system.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::access {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ftp/entry.h"
-#include "platform/context.h"
+#include "platform/base/context.h"
 
 namespace tarnwick {
 class File;

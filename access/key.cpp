@@ -4,14 +4,14 @@
 
 #include "access/names.h"
 #include "access/secret_store.h"
-#include "platform/address.h"
-#include "platform/cipher.h"
-#include "platform/encoding.h"
-#include "platform/file_system.h"
-#include "platform/hash.h"
-#include "platform/path.h"
-#include "platform/random.h"
-#include "platform/text.h"
+#include "platform/crypto/cipher.h"
+#include "platform/crypto/hash.h"
+#include "platform/crypto/random.h"
+#include "platform/net/address.h"
+#include "platform/os/file_system.h"
+#include "platform/text/encoding.h"
+#include "platform/text/path.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::access {
 namespace {

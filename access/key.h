@@ -1,7 +1,7 @@
 #pragma once
 
 #include "access/ftp.h"
-#include "platform/signing_key.h"
+#include "platform/crypto/signing_key.h"
 
 // A device file is the identifier in 64 hexadecimal digits, then a sealed message: the device's seed,
 // and once it is paired the server's key and the account's scope.

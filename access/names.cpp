@@ -1,8 +1,8 @@
 #include "access/names.h"
 
-#include "platform/address.h"
-#include "platform/path.h"
-#include "platform/text.h"
+#include "platform/net/address.h"
+#include "platform/text/path.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::access {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 // The rules for the addresses, paths and names that reach a server or come from one.
 

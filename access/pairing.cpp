@@ -1,9 +1,9 @@
 #include "access/key.h"
 #include "ftp/ftp.h"
 #include "internal/pair/proof.h"
-#include "platform/encoding.h"
-#include "platform/file_system.h"
-#include "platform/path.h"
+#include "platform/os/file_system.h"
+#include "platform/text/encoding.h"
+#include "platform/text/path.h"
 
 namespace tarnwick::access {
 

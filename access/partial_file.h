@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/folder.h"
+#include "platform/os/folder.h"
 
 namespace tarnwick::access {
 

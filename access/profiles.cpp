@@ -4,11 +4,11 @@
 
 #include "access/key.h"
 #include "access/names.h"
-#include "platform/address.h"
-#include "platform/file_system.h"
-#include "platform/json_reader.h"
-#include "platform/path.h"
-#include "platform/process.h"
+#include "platform/net/address.h"
+#include "platform/os/file_system.h"
+#include "platform/os/process.h"
+#include "platform/text/json_reader.h"
+#include "platform/text/path.h"
 
 namespace tarnwick::access {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "access/ftp.h"
-#include "platform/json.h"
+#include "platform/text/json.h"
 
 namespace tarnwick::access {
 

@@ -1,10 +1,10 @@
 #include "access/secret_store.h"
 
 #include "access/key.h"
-#include "platform/file_system.h"
-#include "platform/keyring.h"
-#include "platform/path.h"
-#include "platform/process.h"
+#include "platform/crypto/keyring.h"
+#include "platform/os/file_system.h"
+#include "platform/os/process.h"
+#include "platform/text/path.h"
 
 namespace tarnwick::access {
 namespace {

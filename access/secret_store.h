@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/error.h"
-#include "platform/secret.h"
+#include "platform/base/error.h"
+#include "platform/crypto/secret.h"
 
 // Where a device's sealing key lives: in the folder that TARNWICK_KEY_DIR names, else in the keyring.
 

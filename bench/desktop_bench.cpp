@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "bench/measure.h"
-#include "cmd/tarnwickaccess/application.h"
+#include "cmd/tarnwickaccess/kit/application.h"
 #include "cmd/tarnwickaccess/workspace.h"
 
 namespace tarnwick::bench {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/process.h"
-#include "platform/random.h"
+#include "platform/crypto/random.h"
+#include "platform/os/process.h"
 
 namespace tarnwick::bench {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <future>
 
-#include "platform/dialer.h"
-#include "platform/file.h"
-#include "platform/openssl.h"
+#include "platform/crypto/openssl.h"
+#include "platform/net/dialer.h"
+#include "platform/os/file.h"
 #include "tests/support/expect.h"
 #include "tools/qxtestserver/listener.h"
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/conn.h"
-#include "platform/dialer.h"
-#include "platform/tls_config.h"
+#include "platform/net/conn.h"
+#include "platform/net/dialer.h"
+#include "platform/net/tls_config.h"
 
 namespace tarnwick::ftp {
 

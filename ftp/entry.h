@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/date.h"
+#include "platform/text/date.h"
 
 namespace tarnwick::ftp {
 

@@ -1,7 +1,7 @@
 #include "ftp/ftp.h"
-#include "platform/number.h"
-#include "platform/path.h"
-#include "platform/text.h"
+#include "platform/text/number.h"
+#include "platform/text/path.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::ftp {
 namespace {

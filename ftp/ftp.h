@@ -10,7 +10,7 @@
 #include "ftp/response.h"
 #include "ftp/status.h"
 #include "ftp/walker.h"
-#include "platform/text_conn.h"
+#include "platform/net/text_conn.h"
 
 namespace tarnwick::ftp {
 

@@ -1,6 +1,6 @@
 #include "ftp/ftp.h"
 #include "ftp/parse.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::ftp {
 namespace {

@@ -5,8 +5,8 @@
 #include <fmt/core.h>
 
 #include "ftp/scanner.h"
-#include "platform/number.h"
-#include "platform/text.h"
+#include "platform/text/number.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::ftp {
 namespace {

@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "ftp/ftp.h"
-#include "platform/number.h"
-#include "platform/text.h"
+#include "platform/text/number.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::ftp {
 

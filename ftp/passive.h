@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/address.h"
+#include "platform/net/address.h"
 
 // Where a data connection goes, as the replies to EPSV and PASV tell it. Ports are not checked for
 // range: an impossible one fails at the dial.

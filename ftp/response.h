@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/conn.h"
+#include "platform/net/conn.h"
 
 namespace tarnwick::ftp {
 

@@ -1,6 +1,6 @@
 #include "ftp/scanner.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::ftp {
 

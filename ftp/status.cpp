@@ -5,7 +5,7 @@
 
 #include <fmt/core.h>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::ftp {
 namespace {

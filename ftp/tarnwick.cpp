@@ -1,7 +1,7 @@
 #include "ftp/ftp.h"
-#include "platform/encoding.h"
-#include "platform/hash.h"
-#include "platform/text.h"
+#include "platform/crypto/hash.h"
+#include "platform/text/encoding.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::ftp {
 

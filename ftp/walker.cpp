@@ -1,7 +1,7 @@
 #include "ftp/walker.h"
 
 #include "ftp/ftp.h"
-#include "platform/path.h"
+#include "platform/text/path.h"
 
 namespace tarnwick::ftp {
 

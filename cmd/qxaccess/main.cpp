@@ -1,5 +1,5 @@
 #include "internal/clientcli/cli.h"
-#include "platform/process.h"
+#include "platform/os/process.h"
 
 int main(int argc, char** argv) {
     using namespace tarnwick;

@@ -1,7 +1,7 @@
 #include <QTime>
 #include <fmt/core.h>
 
-#include "cmd/tarnwickaccess/dialog.h"
+#include "cmd/tarnwickaccess/kit/dialog.h"
 #include "cmd/tarnwickaccess/workspace.h"
 
 namespace tarnwick::desktop {

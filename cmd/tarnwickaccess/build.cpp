@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "cmd/tarnwickaccess/layouts.h"
+#include "cmd/tarnwickaccess/kit/layouts.h"
 #include "cmd/tarnwickaccess/workspace.h"
 
 namespace tarnwick::desktop {

@@ -1,9 +1,9 @@
 #include <fmt/core.h>
 
 #include "access/compare.h"
-#include "cmd/tarnwickaccess/dialog.h"
+#include "cmd/tarnwickaccess/kit/dialog.h"
 #include "cmd/tarnwickaccess/workspace.h"
-#include "platform/path.h"
+#include "platform/text/path.h"
 
 namespace tarnwick::desktop {
 

@@ -1,8 +1,8 @@
 #include <fmt/core.h>
 
 #include "cmd/tarnwickaccess/workspace.h"
-#include "platform/file_system.h"
-#include "platform/text.h"
+#include "platform/os/file_system.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::desktop {
 namespace {

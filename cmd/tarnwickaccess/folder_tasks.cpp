@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "access/folders.h"
-#include "platform/folder.h"
+#include "platform/os/folder.h"
 
 namespace tarnwick::desktop {
 namespace {

@@ -8,12 +8,12 @@
 #include <fmt/core.h>
 
 #include "cmd/tarnwickaccess/admin_page.h"
-#include "cmd/tarnwickaccess/dialog.h"
 #include "cmd/tarnwickaccess/folder_tasks.h"
+#include "cmd/tarnwickaccess/kit/dialog.h"
 #include "cmd/tarnwickaccess/workspace.h"
-#include "platform/encoding.h"
-#include "platform/path.h"
-#include "platform/text.h"
+#include "platform/text/encoding.h"
+#include "platform/text/path.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::desktop {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <fmt/core.h>
 
-#include "platform/duration.h"
-#include "platform/path.h"
+#include "platform/text/duration.h"
+#include "platform/text/path.h"
 
 namespace tarnwick::desktop {
 namespace {

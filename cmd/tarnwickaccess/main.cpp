@@ -1,9 +1,9 @@
 #include <cstdlib>
 
-#include "cmd/tarnwickaccess/application.h"
+#include "cmd/tarnwickaccess/kit/application.h"
 #include "cmd/tarnwickaccess/workspace.h"
 #include "internal/clientcli/cli.h"
-#include "platform/process.h"
+#include "platform/os/process.h"
 
 namespace tarnwick::desktop {
 namespace {

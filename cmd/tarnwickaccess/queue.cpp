@@ -4,8 +4,8 @@
 #include <fmt/core.h>
 
 #include "cmd/tarnwickaccess/workspace.h"
-#include "platform/file_system.h"
-#include "platform/path.h"
+#include "platform/os/file_system.h"
+#include "platform/text/path.h"
 
 namespace tarnwick::desktop {
 namespace {

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <fmt/core.h>
 
-#include "cmd/tarnwickaccess/dialog.h"
+#include "cmd/tarnwickaccess/kit/dialog.h"
 #include "cmd/tarnwickaccess/workspace.h"
 
 namespace tarnwick::desktop {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "cmd/tarnwickaccess/list_view.h"
+#include "cmd/tarnwickaccess/kit/list_view.h"
 #include "cmd/tarnwickaccess/workspace.h"
 
 namespace tarnwick::desktop {

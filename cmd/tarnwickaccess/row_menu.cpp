@@ -3,10 +3,10 @@
 #include <QMenu>
 
 #include "access/folders.h"
-#include "cmd/tarnwickaccess/dialog.h"
+#include "cmd/tarnwickaccess/kit/dialog.h"
 #include "cmd/tarnwickaccess/row.h"
 #include "cmd/tarnwickaccess/workspace.h"
-#include "platform/path.h"
+#include "platform/text/path.h"
 
 namespace tarnwick::desktop {
 namespace {

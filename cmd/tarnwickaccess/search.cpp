@@ -3,10 +3,10 @@
 #include <QWindow>
 #include <fmt/core.h>
 
-#include "cmd/tarnwickaccess/dialog.h"
+#include "cmd/tarnwickaccess/kit/dialog.h"
 #include "cmd/tarnwickaccess/workspace.h"
-#include "platform/path.h"
-#include "platform/text.h"
+#include "platform/text/path.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::desktop {
 namespace {

@@ -2,7 +2,7 @@
 #include <QUrl>
 
 #include "cmd/tarnwickaccess/admin_page.h"
-#include "cmd/tarnwickaccess/dialog.h"
+#include "cmd/tarnwickaccess/kit/dialog.h"
 #include "cmd/tarnwickaccess/workspace.h"
 
 namespace tarnwick::desktop {

@@ -1,5 +1,5 @@
 #include "cmd/tarnwickaccess/workspace.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::desktop {
 

@@ -6,7 +6,7 @@
 #include "access/compare.h"
 #include "cmd/tarnwickaccess/tree_view.h"
 #include "cmd/tarnwickaccess/workspace.h"
-#include "platform/path.h"
+#include "platform/text/path.h"
 
 namespace tarnwick::desktop {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QTreeView>
 
+#include "cmd/tarnwickaccess/kit/widgets.h"
 #include "cmd/tarnwickaccess/tree_model.h"
-#include "cmd/tarnwickaccess/widgets.h"
 
 namespace tarnwick::desktop {
 

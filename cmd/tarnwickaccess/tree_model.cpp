@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "cmd/tarnwickaccess/display.h"
-#include "platform/path.h"
-#include "platform/text.h"
+#include "cmd/tarnwickaccess/kit/display.h"
+#include "platform/text/path.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::desktop {
 namespace {

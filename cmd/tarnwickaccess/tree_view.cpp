@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "cmd/tarnwickaccess/list_view.h"
+#include "cmd/tarnwickaccess/kit/list_view.h"
 
 namespace tarnwick::desktop {
 

@@ -6,10 +6,10 @@
 #include <QProgressBar>
 
 #include "access/profiles.h"
-#include "cmd/tarnwickaccess/background.h"
 #include "cmd/tarnwickaccess/job.h"
-#include "cmd/tarnwickaccess/list_view.h"
-#include "cmd/tarnwickaccess/window.h"
+#include "cmd/tarnwickaccess/kit/background.h"
+#include "cmd/tarnwickaccess/kit/list_view.h"
+#include "cmd/tarnwickaccess/kit/window.h"
 
 namespace tarnwick::desktop {
 

@@ -3,7 +3,7 @@
 #include "access/key.h"
 #include "internal/clientcli/output.h"
 #include "internal/clientcli/remote_commands.h"
-#include "platform/process.h"
+#include "platform/os/process.h"
 
 namespace tarnwick::clientcli {
 namespace {

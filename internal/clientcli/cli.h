@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace tarnwick::clientcli {
 

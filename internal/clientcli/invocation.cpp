@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "internal/clientcli/output.h"
-#include "platform/path.h"
-#include "platform/process.h"
-#include "platform/secret.h"
-#include "platform/text.h"
+#include "platform/crypto/secret.h"
+#include "platform/os/process.h"
+#include "platform/text/path.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::clientcli {
 namespace {

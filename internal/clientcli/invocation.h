@@ -1,7 +1,7 @@
 #pragma once
 
 #include "access/profiles.h"
-#include "platform/options.h"
+#include "platform/text/options.h"
 
 namespace tarnwick::clientcli {
 

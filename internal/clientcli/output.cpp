@@ -1,6 +1,6 @@
 #include "internal/clientcli/output.h"
 
-#include "platform/process.h"
+#include "platform/os/process.h"
 
 namespace tarnwick::clientcli {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "access/compare.h"
-#include "platform/json.h"
+#include "platform/text/json.h"
 
 // What the client prints: one JSON value a line, written at once so that it works at the end of a pipe.
 

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "internal/clientcli/output.h"
-#include "platform/json_reader.h"
-#include "platform/path.h"
-#include "platform/process.h"
+#include "platform/os/process.h"
+#include "platform/text/json_reader.h"
+#include "platform/text/path.h"
 
 namespace tarnwick::clientcli {
 namespace {

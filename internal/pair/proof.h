@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/tls_stream.h"
+#include "platform/net/tls_stream.h"
 
 namespace tarnwick::pair {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <stop_token>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace tarnwick {
 

@@ -1,11 +1,11 @@
-#include "platform/cipher.h"
+#include "platform/crypto/cipher.h"
 
 #include <array>
 
 #include <fmt/core.h>
 
-#include "platform/openssl.h"
-#include "platform/random.h"
+#include "platform/crypto/openssl.h"
+#include "platform/crypto/random.h"
 
 namespace tarnwick {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/hash.h"
+#include "platform/crypto/hash.h"
 
 #include <limits>
 
 #include <isa-l/crc.h>
 
-#include "platform/openssl.h"
+#include "platform/crypto/openssl.h"
 
 namespace tarnwick {
 

@@ -1,10 +1,10 @@
-#include "platform/keyring.h"
+#include "platform/crypto/keyring.h"
 
 #include <fmt/core.h>
 #include <libsecret/secret.h>
 
-#include "platform/owned.h"
-#include "platform/text.h"
+#include "platform/base/owned.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::keyring {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/error.h"
-#include "platform/secret.h"
+#include "platform/base/error.h"
+#include "platform/crypto/secret.h"
 
 /// The desktop keyring: the Secret Service on the session bus. Calls block until it answers.
 namespace tarnwick::keyring {

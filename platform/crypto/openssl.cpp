@@ -1,9 +1,9 @@
-#include "platform/openssl.h"
+#include "platform/crypto/openssl.h"
 
 #include <fmt/core.h>
 #include <openssl/err.h>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::openssl {
 namespace {

@@ -9,8 +9,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
-#include "platform/error.h"
-#include "platform/owned.h"
+#include "platform/base/error.h"
+#include "platform/base/owned.h"
 
 namespace tarnwick::openssl {
 

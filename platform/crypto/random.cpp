@@ -1,8 +1,8 @@
-#include "platform/random.h"
+#include "platform/crypto/random.h"
 
 #include <openssl/rand.h>
 
-#include "platform/openssl.h"
+#include "platform/crypto/openssl.h"
 
 namespace tarnwick {
 

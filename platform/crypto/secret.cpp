@@ -1,4 +1,4 @@
-#include "platform/secret.h"
+#include "platform/crypto/secret.h"
 
 #include <openssl/crypto.h>
 

@@ -1,7 +1,7 @@
-#include "platform/signing_key.h"
+#include "platform/crypto/signing_key.h"
 
-#include "platform/openssl.h"
-#include "platform/random.h"
+#include "platform/crypto/openssl.h"
+#include "platform/crypto/random.h"
 
 namespace tarnwick {
 

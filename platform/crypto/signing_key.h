@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/date.h"
-#include "platform/secret.h"
+#include "platform/crypto/secret.h"
+#include "platform/text/date.h"
 
 namespace tarnwick {
 

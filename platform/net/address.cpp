@@ -1,10 +1,10 @@
-#include "platform/address.h"
+#include "platform/net/address.h"
 
 #include <arpa/inet.h>
 
 #include <fmt/core.h>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace tarnwick {
 

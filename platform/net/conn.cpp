@@ -1,4 +1,4 @@
-#include "platform/conn.h"
+#include "platform/net/conn.h"
 
 namespace tarnwick {
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "platform/socket.h"
-#include "platform/stream.h"
-#include "platform/tls_stream.h"
+#include "platform/base/stream.h"
+#include "platform/net/socket.h"
+#include "platform/net/tls_stream.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,4 @@
-#include "platform/dialer.h"
+#include "platform/net/dialer.h"
 
 #include <netdb.h>
 #include <sys/eventfd.h>
@@ -9,9 +9,9 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/number.h"
-#include "platform/owned.h"
-#include "platform/text.h"
+#include "platform/base/owned.h"
+#include "platform/text/number.h"
+#include "platform/text/text.h"
 
 namespace tarnwick {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/line_reader.h"
+#include "platform/net/line_reader.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/stream.h"
+#include "platform/base/stream.h"
 
 namespace tarnwick {
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/address.h"
-#include "platform/descriptor.h"
+#include "platform/net/address.h"
+#include "platform/os/descriptor.h"
 
 namespace tarnwick {
 

@@ -1,7 +1,7 @@
-#include "platform/text_conn.h"
+#include "platform/net/text_conn.h"
 
-#include "platform/number.h"
-#include "platform/text.h"
+#include "platform/text/number.h"
+#include "platform/text/text.h"
 
 namespace tarnwick {
 namespace {

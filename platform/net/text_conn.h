@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/line_reader.h"
+#include "platform/net/line_reader.h"
 
 namespace tarnwick {
 

@@ -1,12 +1,12 @@
-#include "platform/tls_config.h"
+#include "platform/net/tls_config.h"
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
 
-#include "platform/file_system.h"
-#include "platform/openssl.h"
-#include "platform/process.h"
-#include "platform/text.h"
+#include "platform/crypto/openssl.h"
+#include "platform/os/file_system.h"
+#include "platform/os/process.h"
+#include "platform/text/text.h"
 
 namespace tarnwick {
 

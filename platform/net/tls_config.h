@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/signing_key.h"
-#include "platform/tls_stream.h"
+#include "platform/crypto/signing_key.h"
+#include "platform/net/tls_stream.h"
 
 struct ssl_ctx_st;
 struct ssl_session_st;

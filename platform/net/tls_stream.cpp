@@ -1,12 +1,12 @@
-#include "platform/tls_stream.h"
+#include "platform/net/tls_stream.h"
 
 #include <array>
 
 #include <openssl/err.h>
 
-#include "platform/openssl.h"
-#include "platform/stream.h"
-#include "platform/text.h"
+#include "platform/base/stream.h"
+#include "platform/crypto/openssl.h"
+#include "platform/text/text.h"
 
 namespace tarnwick {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/socket.h"
+#include "platform/net/socket.h"
 
 struct ssl_st;
 

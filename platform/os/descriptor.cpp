@@ -1,4 +1,4 @@
-#include "platform/descriptor.h"
+#include "platform/os/descriptor.h"
 
 #include <unistd.h>
 

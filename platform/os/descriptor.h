@@ -6,7 +6,7 @@
 #include <span>
 #include <utility>
 
-#include "platform/context.h"
+#include "platform/base/context.h"
 
 namespace tarnwick {
 

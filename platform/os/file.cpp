@@ -1,11 +1,11 @@
-#include "platform/file.h"
+#include "platform/os/file.h"
 
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace tarnwick {
 namespace {

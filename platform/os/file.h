@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "platform/date.h"
-#include "platform/descriptor.h"
-#include "platform/stream.h"
+#include "platform/base/stream.h"
+#include "platform/os/descriptor.h"
+#include "platform/text/date.h"
 
 namespace tarnwick {
 

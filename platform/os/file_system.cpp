@@ -1,4 +1,4 @@
-#include "platform/file_system.h"
+#include "platform/os/file_system.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 
 #include <fmt/core.h>
 
-#include "platform/path.h"
-#include "platform/text.h"
+#include "platform/text/path.h"
+#include "platform/text/text.h"
 
 namespace tarnwick {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file.h"
+#include "platform/os/file.h"
 
 // Operations on whole files and folders, by path. What they create is private to the user.
 

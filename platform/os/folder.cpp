@@ -1,12 +1,12 @@
-#include "platform/folder.h"
+#include "platform/os/folder.h"
 
 #include <dirent.h>
 
 #include <algorithm>
 
-#include "platform/owned.h"
-#include "platform/path.h"
-#include "platform/text.h"
+#include "platform/base/owned.h"
+#include "platform/text/path.h"
+#include "platform/text/text.h"
 
 namespace tarnwick {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/os/file.h"
 
 namespace tarnwick {
 

@@ -1,11 +1,11 @@
-#include "platform/process.h"
+#include "platform/os/process.h"
 
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/file.h"
+#include "platform/os/file.h"
 
 namespace tarnwick {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/stream.h"
+#include "platform/base/stream.h"
 
 namespace tarnwick {
 

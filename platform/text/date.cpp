@@ -1,4 +1,4 @@
-#include "platform/date.h"
+#include "platform/text/date.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 
 #include <fmt/core.h>
 
-#include "platform/number.h"
-#include "platform/text.h"
+#include "platform/text/number.h"
+#include "platform/text/text.h"
 
 namespace tarnwick {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/duration.h"
+#include "platform/text/duration.h"
 
 #include <algorithm>
 #include <array>

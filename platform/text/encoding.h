@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 // Errors give a position, never the text: it may be a key.
 

@@ -1,10 +1,10 @@
-#include "platform/json.h"
+#include "platform/text/json.h"
 
 #include <array>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace tarnwick {
 

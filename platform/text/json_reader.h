@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
-#include "platform/stream.h"
-#include "platform/text.h"
+#include "platform/base/stream.h"
+#include "platform/text/json.h"
+#include "platform/text/text.h"
 
 namespace tarnwick {
 

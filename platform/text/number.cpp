@@ -1,6 +1,6 @@
-#include "platform/number.h"
+#include "platform/text/number.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace tarnwick {
 namespace {

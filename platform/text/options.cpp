@@ -1,12 +1,12 @@
-#include "platform/options.h"
+#include "platform/text/options.h"
 
 #include <algorithm>
 #include <array>
 
 #include <fmt/core.h>
 
-#include "platform/duration.h"
-#include "platform/text.h"
+#include "platform/text/duration.h"
+#include "platform/text/text.h"
 
 namespace tarnwick {
 namespace {

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace tarnwick {
 

@@ -1,8 +1,8 @@
-#include "platform/path.h"
+#include "platform/text/path.h"
 
 #include <fmt/format.h>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::path {
 

@@ -2,9 +2,9 @@
 
 #include "access/key.h"
 #include "access/profiles.h"
-#include "platform/encoding.h"
-#include "platform/file_system.h"
-#include "platform/text.h"
+#include "platform/os/file_system.h"
+#include "platform/text/encoding.h"
+#include "platform/text/text.h"
 #include "tests/support/child.h"
 #include "tests/support/served.h"
 

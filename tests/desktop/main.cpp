@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "cmd/tarnwickaccess/application.h"
-#include "platform/process.h"
+#include "cmd/tarnwickaccess/kit/application.h"
+#include "platform/os/process.h"
 
 int main(int argc, char** argv) {
     std::ignore = tarnwick::startProcess(argc, argv);

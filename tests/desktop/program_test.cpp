@@ -1,7 +1,7 @@
 #include <xcb/xcb.h>
 
-#include "platform/owned.h"
-#include "platform/text.h"
+#include "platform/base/owned.h"
+#include "platform/text/text.h"
 #include "tests/support/child.h"
 #include "tests/support/served.h"
 

@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QSplitter>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "tests/desktop/driver.h"
 
 namespace tarnwick::test {

@@ -1,5 +1,5 @@
 #include "ftp/passive.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "tests/ftp/client.h"
 
 namespace tarnwick::test {

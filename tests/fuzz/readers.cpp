@@ -7,10 +7,10 @@
 #include "ftp/parse.h"
 #include "ftp/passive.h"
 #include "internal/clientcli/invocation.h"
-#include "platform/encoding.h"
-#include "platform/json_reader.h"
-#include "platform/path.h"
-#include "platform/text_conn.h"
+#include "platform/net/text_conn.h"
+#include "platform/text/encoding.h"
+#include "platform/text/json_reader.h"
+#include "platform/text/path.h"
 
 namespace tarnwick {
 namespace {

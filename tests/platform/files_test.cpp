@@ -1,5 +1,5 @@
-#include "platform/file_system.h"
-#include "platform/folder.h"
+#include "platform/os/file_system.h"
+#include "platform/os/folder.h"
 #include "tests/support/sandbox.h"
 
 namespace tarnwick::test {

@@ -1,10 +1,10 @@
-#include "platform/date.h"
-#include "platform/duration.h"
-#include "platform/encoding.h"
-#include "platform/json_reader.h"
-#include "platform/number.h"
-#include "platform/path.h"
-#include "platform/text.h"
+#include "platform/text/date.h"
+#include "platform/text/duration.h"
+#include "platform/text/encoding.h"
+#include "platform/text/json_reader.h"
+#include "platform/text/number.h"
+#include "platform/text/path.h"
+#include "platform/text/text.h"
 #include "tests/support/expect.h"
 
 namespace tarnwick::test {

@@ -2,8 +2,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 
-#include "platform/dialer.h"
-#include "platform/text_conn.h"
+#include "platform/net/dialer.h"
+#include "platform/net/text_conn.h"
 #include "tests/support/sandbox.h"
 #include "tools/qxtestserver/listener.h"
 

@@ -8,7 +8,7 @@
 
 #include <csignal>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/file.h"
+#include "platform/os/file.h"
 #include "tests/support/sandbox.h"
 
 namespace tarnwick::test {

@@ -6,7 +6,7 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
-#include "platform/context.h"
+#include "platform/base/context.h"
 
 namespace tarnwick::test {
 

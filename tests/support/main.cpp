@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "platform/process.h"
+#include "platform/os/process.h"
 
 int main(int argc, char** argv) {
     std::ignore = tarnwick::startProcess(argc, argv);

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/file_system.h"
-#include "platform/random.h"
+#include "platform/crypto/random.h"
+#include "platform/os/file_system.h"
 
 namespace tarnwick::test {
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::test {
 

@@ -5,10 +5,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "platform/dialer.h"
-#include "platform/file_system.h"
-#include "platform/random.h"
-#include "platform/text.h"
+#include "platform/crypto/random.h"
+#include "platform/net/dialer.h"
+#include "platform/os/file_system.h"
+#include "platform/text/text.h"
 #include "tools/qxtestserver/server_tls.h"
 
 namespace tarnwick::test {

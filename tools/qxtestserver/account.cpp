@@ -1,9 +1,9 @@
 #include "tools/qxtestserver/account.h"
 
-#include "platform/encoding.h"
-#include "platform/file_system.h"
-#include "platform/hash.h"
-#include "platform/path.h"
+#include "platform/crypto/hash.h"
+#include "platform/os/file_system.h"
+#include "platform/text/encoding.h"
+#include "platform/text/path.h"
 
 namespace tarnwick::testserver {
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/signing_key.h"
+#include "platform/crypto/signing_key.h"
 #include "tools/qxtestserver/settings.h"
 
 namespace tarnwick::testserver {

@@ -1,9 +1,9 @@
 #include "access/check.h"
 #include "internal/pair/proof.h"
-#include "platform/encoding.h"
-#include "platform/file_system.h"
-#include "platform/number.h"
-#include "platform/text.h"
+#include "platform/os/file_system.h"
+#include "platform/text/encoding.h"
+#include "platform/text/number.h"
+#include "platform/text/text.h"
 #include "tools/qxtestserver/session.h"
 
 namespace tarnwick::testserver {

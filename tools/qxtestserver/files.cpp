@@ -4,8 +4,8 @@
 
 #include <fmt/core.h>
 
-#include "platform/path.h"
-#include "platform/text.h"
+#include "platform/text/path.h"
+#include "platform/text/text.h"
 #include "tools/qxtestserver/session.h"
 
 namespace tarnwick::testserver {

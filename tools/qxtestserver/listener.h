@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/socket.h"
+#include "platform/net/socket.h"
 
 namespace tarnwick::testserver {
 

@@ -1,6 +1,6 @@
 #include <fmt/chrono.h>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "tools/qxtestserver/session.h"
 
 namespace tarnwick::testserver {

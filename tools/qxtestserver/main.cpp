@@ -2,11 +2,11 @@
 
 #include <fmt/core.h>
 
-#include "platform/file_system.h"
-#include "platform/number.h"
-#include "platform/options.h"
-#include "platform/process.h"
-#include "platform/text.h"
+#include "platform/os/file_system.h"
+#include "platform/os/process.h"
+#include "platform/text/number.h"
+#include "platform/text/options.h"
+#include "platform/text/text.h"
 #include "tools/qxtestserver/server.h"
 
 namespace tarnwick::testserver {

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/text_conn.h"
+#include "platform/net/text_conn.h"
 
 namespace tarnwick::testserver {
 

@@ -2,7 +2,7 @@
 
 #include <future>
 
-#include "platform/file_system.h"
+#include "platform/os/file_system.h"
 #include "tools/qxtestserver/session.h"
 
 namespace tarnwick::testserver {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/folder.h"
+#include "platform/os/folder.h"
 #include "tools/qxtestserver/account.h"
 #include "tools/qxtestserver/listener.h"
 #include "tools/qxtestserver/script.h"

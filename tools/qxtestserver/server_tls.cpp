@@ -4,11 +4,11 @@
 
 #include <openssl/pem.h>
 
-#include "platform/encoding.h"
-#include "platform/file_system.h"
-#include "platform/hash.h"
-#include "platform/openssl.h"
-#include "platform/path.h"
+#include "platform/crypto/hash.h"
+#include "platform/crypto/openssl.h"
+#include "platform/os/file_system.h"
+#include "platform/text/encoding.h"
+#include "platform/text/path.h"
 
 namespace tarnwick::testserver {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/conn.h"
+#include "platform/net/conn.h"
 #include "tools/qxtestserver/settings.h"
 
 struct ssl_ctx_st;

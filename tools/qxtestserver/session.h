@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/conn.h"
+#include "platform/net/conn.h"
 #include "tools/qxtestserver/server.h"
 
 namespace tarnwick::testserver {

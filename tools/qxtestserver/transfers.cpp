@@ -2,7 +2,7 @@
 
 #include <fmt/core.h>
 
-#include "platform/number.h"
+#include "platform/text/number.h"
 #include "tools/qxtestserver/session.h"
 
 namespace tarnwick::testserver {

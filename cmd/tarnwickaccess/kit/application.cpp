@@ -1,4 +1,4 @@
-#include "cmd/tarnwickaccess/application.h"
+#include "cmd/tarnwickaccess/kit/application.h"
 
 #include <array>
 #include <string>
@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QToolTip>
 
-#include "cmd/tarnwickaccess/display.h"
-#include "cmd/tarnwickaccess/theme.h"
+#include "cmd/tarnwickaccess/kit/display.h"
+#include "cmd/tarnwickaccess/kit/theme.h"
 
 // Without this the linker would leave the icons out. The macro works only outside every namespace.
 static void loadIcons() { // NOLINT(misc-use-anonymous-namespace)

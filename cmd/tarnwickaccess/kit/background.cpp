@@ -1,4 +1,4 @@
-#include "cmd/tarnwickaccess/background.h"
+#include "cmd/tarnwickaccess/kit/background.h"
 
 #include <limits>
 

@@ -1,11 +1,11 @@
-#include "cmd/tarnwickaccess/dialog.h"
+#include "cmd/tarnwickaccess/kit/dialog.h"
 
 #include <QApplication>
 #include <QLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::desktop {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "cmd/tarnwickaccess/widgets.h"
-#include "platform/error.h"
+#include "cmd/tarnwickaccess/kit/widgets.h"
+#include "platform/base/error.h"
 
 namespace tarnwick::desktop {
 

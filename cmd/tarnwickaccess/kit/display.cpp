@@ -1,10 +1,10 @@
-#include "cmd/tarnwickaccess/display.h"
+#include "cmd/tarnwickaccess/kit/display.h"
 
 #include <algorithm>
 
 #include <fmt/core.h>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace tarnwick::desktop {
 namespace {

@@ -1,9 +1,9 @@
-#include "cmd/tarnwickaccess/label.h"
+#include "cmd/tarnwickaccess/kit/label.h"
 
 #include <QPainter>
 #include <QTextLayout>
 
-#include "cmd/tarnwickaccess/display.h"
+#include "cmd/tarnwickaccess/kit/display.h"
 
 namespace tarnwick::desktop {
 

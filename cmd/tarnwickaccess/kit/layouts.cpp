@@ -1,4 +1,4 @@
-#include "cmd/tarnwickaccess/layouts.h"
+#include "cmd/tarnwickaccess/kit/layouts.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "cmd/tarnwickaccess/list_view.h"
+#include "cmd/tarnwickaccess/kit/list_view.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "cmd/tarnwickaccess/widgets.h"
+#include "cmd/tarnwickaccess/kit/widgets.h"
 
 namespace tarnwick::desktop {
 namespace {

@@ -1,4 +1,4 @@
-#include "cmd/tarnwickaccess/theme.h"
+#include "cmd/tarnwickaccess/kit/theme.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "cmd/tarnwickaccess/display.h"
+#include "cmd/tarnwickaccess/kit/display.h"
 
 namespace tarnwick::desktop {
 namespace {

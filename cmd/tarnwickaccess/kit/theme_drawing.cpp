@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QStyleOption>
 
-#include "cmd/tarnwickaccess/theme.h"
+#include "cmd/tarnwickaccess/kit/theme.h"
 
 namespace tarnwick::desktop {
 namespace {

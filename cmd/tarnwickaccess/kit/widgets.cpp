@@ -1,4 +1,4 @@
-#include "cmd/tarnwickaccess/widgets.h"
+#include "cmd/tarnwickaccess/kit/widgets.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

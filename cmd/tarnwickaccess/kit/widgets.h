@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "cmd/tarnwickaccess/display.h"
-#include "cmd/tarnwickaccess/label.h"
-#include "cmd/tarnwickaccess/theme.h"
-#include "platform/error.h"
+#include "cmd/tarnwickaccess/kit/display.h"
+#include "cmd/tarnwickaccess/kit/label.h"
+#include "cmd/tarnwickaccess/kit/theme.h"
+#include "platform/base/error.h"
 
 // The small parts that the window and its dialogs are made of. Each is owned by the container that it
 // is put into, and shows its text as it is, never as markup or mnemonics.

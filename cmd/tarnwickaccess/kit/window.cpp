@@ -1,4 +1,4 @@
-#include "cmd/tarnwickaccess/window.h"
+#include "cmd/tarnwickaccess/kit/window.h"
 
 #include <QDropEvent>
 #include <QMimeData>
