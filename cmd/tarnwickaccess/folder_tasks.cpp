@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "access/folders.h"
+#include "cmd/tarnwickaccess/tree.h"
 #include "platform/os/folder.h"
 
 namespace tarnwick::desktop {

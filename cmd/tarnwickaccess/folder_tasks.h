@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cmd/tarnwickaccess/tree.h"
+#include "access/ftp.h"
+#include "cmd/tarnwickaccess/side.h"
 
 // The background work of the folder dialog.
 

@@ -4,6 +4,7 @@
 
 #include <fmt/core.h>
 
+#include "cmd/tarnwickaccess/kit/display.h"
 #include "platform/text/duration.h"
 #include "platform/text/path.h"
 

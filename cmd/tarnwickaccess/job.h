@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "cmd/tarnwickaccess/tree.h"
+#include "access/ftp.h"
+#include "cmd/tarnwickaccess/side.h"
 
 namespace tarnwick::desktop {
 

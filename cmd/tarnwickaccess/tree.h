@@ -3,14 +3,12 @@
 #include <QTreeView>
 
 #include "cmd/tarnwickaccess/kit/widgets.h"
+#include "cmd/tarnwickaccess/side.h"
 #include "cmd/tarnwickaccess/tree_model.h"
 
 namespace tarnwick::desktop {
 
 struct workspace;
-
-/// A pane's place, and the direction of a transfer that starts from it: up from local, down from remote.
-enum Side : std::uint8_t { localSide, remoteSide };
 
 /// One of the two folder browsers. The workspace owns it; its widgets belong to the window.
 struct pane {

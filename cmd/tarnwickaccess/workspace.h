@@ -10,6 +10,7 @@
 #include "cmd/tarnwickaccess/kit/background.h"
 #include "cmd/tarnwickaccess/kit/list_view.h"
 #include "cmd/tarnwickaccess/kit/window.h"
+#include "cmd/tarnwickaccess/tree.h"
 
 namespace tarnwick::desktop {
 
