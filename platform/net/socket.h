@@ -61,11 +61,10 @@ public:
     Status abort();
 
 private:
+    class Delivery; // delivery.cpp
+
     Status await(short events, Deadline deadline);
-    Status awaitDelivery(std::string_view farewell, Duration patience, const AnswerSource& ask);
     Result<std::size_t> sendSome(std::string_view bytes);
-    Result<bool> discardInput();
-    [[nodiscard]] std::size_t queued(unsigned long request) const;
     void setOption(int level, int name, int value);
     [[nodiscard]] std::unexpected<Error> failure(std::string_view operation, const Error& cause) const;
 

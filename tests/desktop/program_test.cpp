@@ -93,7 +93,7 @@ TEST_F(Program, FallsBackToPlainDrawing) {
 }
 
 TEST_F(Program, OtherProgramsGetNoStandInsFromAnEntry) {
-    const auto home = fullPath("a\xe2\x80\xaez");
+    const auto home = fullPath("a\xe2\x80\xaeyz\xe2\x80\xac");
     setEnvironment("HOME", home);
     startX();
     const Child client(tarnwickaccess);
