@@ -118,7 +118,7 @@ private:
     Result<HostPort> pasv();
     Result<Conn> openDataConn();
     Result<Conn> cmdDataConnFrom(std::uint64_t offset, std::string_view command);
-    Status finishStorage(Conn& data, const Status& sent);
+    Status store(Conn data, const std::function<Status(Conn&)>& send);
     std::optional<Status> arrivedCompletion();
     Status checkDataShut();
 

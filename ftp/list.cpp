@@ -11,8 +11,10 @@ std::string withPath(std::string_view verb, std::string_view path) {
     return fmt::format("{}{}{}", verb, path.empty() ? "" : " ", path);
 }
 
+struct TooLarge {};
+
 Error tooLarge() {
-    return Error("listing too large");
+    return {"listing too large", TooLarge()};
 }
 
 Status forEachLine(Response& response, std::size_t mostBytes, const Writer& takeLine) {
@@ -83,7 +85,10 @@ Result<Entry> ServerConn::GetEntry(std::string_view path) {
 
 Status ServerConn::readListing(std::string_view command, const Writer& takeLine) {
     Response response(TRY(cmdDataConnFrom(0, command)), *this);
-    return joined({forEachLine(response, options.mostListingBytes, takeLine), response.Close()});
+    auto read = forEachLine(response, options.mostListingBytes, takeLine);
+    const auto closed = response.Close();
+    // What the server says to our hanging up on it explains nothing.
+    return !read && read.error().as<TooLarge>() ? read : joined({read, closed});
 }
 
 } // namespace tarnwick::ftp

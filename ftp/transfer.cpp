@@ -21,15 +21,16 @@ Result<Response> ServerConn::RetrFrom(std::string_view path, std::uint64_t offse
 }
 
 Status ServerConn::StorFrom(std::string_view path, const Reader& source, std::uint64_t offset) {
-    auto data = TRY(cmdDataConnFrom(offset, fmt::format("STOR {}", path)));
-    const auto copied = copyStream(source, data.writer());
-    // Nothing written means no handshake yet, and a server takes that for a failed transfer.
-    return finishStorage(data, copied && *copied == 0 ? data.handshake() : withoutValue(copied));
+    return store(TRY(cmdDataConnFrom(offset, fmt::format("STOR {}", path))), [&](Conn& data) {
+        const auto copied = copyStream(source, data.writer());
+        // Nothing written means no handshake yet, and a server takes that for a failed transfer.
+        return copied && *copied == 0 ? data.handshake() : withoutValue(copied);
+    });
 }
 
 Status ServerConn::Append(std::string_view path, const Reader& source) {
-    auto data = TRY(cmdDataConnFrom(0, fmt::format("APPE {}", path)));
-    return finishStorage(data, withoutValue(copyStream(source, data.writer())));
+    return store(TRY(cmdDataConnFrom(0, fmt::format("APPE {}", path))),
+                 [&](Conn& data) { return withoutValue(copyStream(source, data.writer())); });
 }
 
 Result<Conn> ServerConn::cmdDataConnFrom(std::uint64_t offset, std::string_view command) {
@@ -44,16 +45,16 @@ Result<Conn> ServerConn::cmdDataConnFrom(std::uint64_t offset, std::string_view 
     return data;
 }
 
-Status ServerConn::finishStorage(Conn& data, const Status& sent) {
-    if (!sent) return joined({sent, data.socket().abort(), checkDataShut()});
-
+Status ServerConn::store(Conn data, const std::function<Status(Conn&)>& send) {
     std::optional<Status> completed;
-    const auto delivered = data.closeAfterDelivery(options.deliveryPatience, [&] {
-        completed = arrivedCompletion();
+    data.socket().heed([&] {
+        if (!completed) completed = arrivedCompletion();
         if (!completed) return Answer::none;
         return *completed ? Answer::accepted : Answer::refused;
     });
-    return joined({delivered, completed ? *completed : checkDataShut()});
+    const auto sent = send(data);
+    const auto closed = sent ? data.closeAfterDelivery(options.deliveryPatience) : data.socket().abort();
+    return joined({sent, closed, completed ? *completed : checkDataShut()});
 }
 
 /// The outcome of the completion reply, if it can be had without waiting.

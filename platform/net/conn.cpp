@@ -26,8 +26,8 @@ Status Conn::close() {
     return transport.close(farewell());
 }
 
-Status Conn::closeAfterDelivery(Duration patience, const AnswerSource& ask) {
-    return transport.closeAfterDelivery(farewell(), patience, ask);
+Status Conn::closeAfterDelivery(Duration patience) {
+    return transport.closeAfterDelivery(farewell(), patience);
 }
 
 std::string Conn::farewell() {

@@ -32,7 +32,7 @@ public:
 
     /// These end the TLS session in good order and then do what their namesakes of `Socket` do.
     Status close();
-    Status closeAfterDelivery(Duration patience, const AnswerSource& ask = {});
+    Status closeAfterDelivery(Duration patience);
 
 private:
     [[nodiscard]] std::string farewell();

@@ -16,9 +16,6 @@ namespace {
 /// No event tells that the send queue has shrunk, so a closing connection looks this often.
 constexpr auto pollInterval = 10ms;
 
-/// A peer that accepts what has not even been sent is waited for only while it goes on reading.
-constexpr auto hastyPeerPatience = 1s;
-
 } // namespace
 
 /// One wait for the end of a stream to reach the peer. It lives inside `closeAfterDelivery`.
@@ -26,12 +23,12 @@ class Socket::Delivery {
 public:
     Delivery(Socket& socket, std::string_view farewell) : socket(socket), farewell(farewell) {}
 
-    Status await(Duration patience, const AnswerSource& ask) {
+    Status await(Duration patience) {
         // With the limit lifted the farewell nearly always fits at once, however much is queued.
         socket.setOption(IPPROTO_TCP, TCP_NOTSENT_LOWAT, std::numeric_limits<int>::max());
         while (true) {
             TRY(sendFarewell());
-            if (ask && answer == Answer::none) answer = ask();
+            answer = socket.answerSoFar();
             // Some peers reset instead of closing. If all had been sent, their reply says how it went.
             if (const auto drained = discardInput(); !drained) return failUnless(isSent(), drained.error());
             if (isOver()) return {};
@@ -79,7 +76,7 @@ private:
             lastProgress = Clock::now();
         }
         const bool hasty = answer == Answer::accepted && !isSent();
-        return std::min(socket.deadline(), lastProgress + (hasty ? hastyPeerPatience : patience));
+        return std::min(socket.deadline(), lastProgress + (hasty ? patienceAfterAnswer : patience));
     }
 
     void pauseUntil(Deadline nextLook) {
@@ -113,8 +110,8 @@ private:
     Clock::time_point lastProgress;
 };
 
-Status Socket::closeAfterDelivery(std::string_view farewell, Duration patience, const AnswerSource& ask) {
-    return joined({Delivery(*this, farewell).await(patience, ask), close()});
+Status Socket::closeAfterDelivery(std::string_view farewell, Duration patience) {
+    return joined({Delivery(*this, farewell).await(patience), close()});
 }
 
 } // namespace tarnwick

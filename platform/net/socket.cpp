@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 
+#include <algorithm>
 #include <array>
 
 namespace tarnwick {
@@ -52,7 +53,7 @@ Status Socket::write(std::string_view bytes) {
     while (true) {
         bytes.remove_prefix(TRY(sendSome(bytes)));
         if (bytes.empty()) return {};
-        if (const auto ready = await(POLLOUT, limit); !ready) return failure("write", ready.error());
+        if (const auto ready = awaitRoom(); !ready) return failure("write", ready.error());
     }
 }
 
@@ -71,6 +72,15 @@ Status Socket::abort() {
 Status Socket::await(short events, Deadline deadline) {
     pollfd watched{.fd = handle(), .events = events, .revents = 0};
     return awaitEvents({&watched, 1}, deadline);
+}
+
+Status Socket::awaitRoom() {
+    while (true) {
+        const auto nextLook = std::min(limit, deadlineAfter(patienceAfterAnswer));
+        auto ready = await(POLLOUT, nextLook);
+        if (ready || !ready.error().is(std::errc::timed_out) || nextLook == limit) return ready;
+        if (answerSoFar() != Answer::none) return fail(std::errc::broken_pipe);
+    }
 }
 
 Result<std::size_t> Socket::sendSome(std::string_view bytes) {

@@ -21,10 +21,10 @@ struct Endpoint {
     [[nodiscard]] HostPort numeric() const;
 };
 
-/// What a peer has said, by another way, of the bytes that a closing connection is delivering to it.
+/// What a peer has said, by another way, of the bytes that a connection is delivering to it.
 enum class Answer : std::uint8_t { none, accepted, refused };
 
-/// Looks for the answer without waiting. Once it has given one, it is not called again.
+/// Looks for the answer without waiting.
 using AnswerSource = std::function<Answer()>;
 
 /// The sole owner of one TCP connection. Reads and writes block, but never past the deadline.
@@ -43,6 +43,9 @@ public:
     /// While this is off, a read that would have to wait fails with `operation_would_block` instead.
     void setReadsWait(bool wait) { readsWait = wait; }
 
+    /// From now on, a peer that has answered and takes nothing more is not waited for.
+    void heed(AnswerSource source) { answerSoFar = std::move(source); }
+
     /// Gives all that has arrived, waiting only while nothing has; 0 is the end of the stream.
     Result<std::size_t> read(std::span<char> buffer);
 
@@ -55,7 +58,7 @@ public:
     /// connection, and drop what is still queued, whenever the peer has sent something unread.
     /// Waits while the queue keeps shrinking, and for `patience` beyond that, until the peer ends its
     /// side or answers. A refusal is the caller's to report; an acceptance of bytes that never arrive fails.
-    Status closeAfterDelivery(std::string_view farewell, Duration patience, const AnswerSource& ask = {});
+    Status closeAfterDelivery(std::string_view farewell, Duration patience);
 
     /// Resets the connection, so that the peer cannot take what it has for the whole.
     Status abort();
@@ -63,7 +66,11 @@ public:
 private:
     class Delivery; // delivery.cpp
 
+    /// How long a peer that has answered may go without taking any of what is still unsent.
+    static constexpr auto patienceAfterAnswer = 1s;
+
     Status await(short events, Deadline deadline);
+    Status awaitRoom();
     Result<std::size_t> sendSome(std::string_view bytes);
     void setOption(int level, int name, int value);
     [[nodiscard]] std::unexpected<Error> failure(std::string_view operation, const Error& cause) const;
@@ -72,6 +79,7 @@ private:
     HostPort remote;
     Deadline limit = noDeadline;
     bool readsWait = true;
+    AnswerSource answerSoFar = [] { return Answer::none; };
 };
 
 } // namespace tarnwick

@@ -72,10 +72,10 @@ TEST_F(FtpCommands, AListingIsBounded) {
     const auto two = "size=1; a\nsize=2; b\n"s;
     listAs(two + std::string(80, '\n'));
     EXPECT_EQ(verdict(conn->List("")), "ok");
-    EXPECT_THAT(verdict(conn->NameList("")), StartsWith("listing too large"));
-    for (const auto& surplus : {"size=3; c\n"s, std::string(81, '\n')}) {
+    EXPECT_EQ(verdict(conn->NameList("")), "listing too large");
+    for (const auto& surplus : {"size=3; c\n"s, std::string(81, '\n'), std::string(8 * MiB, '\n')}) {
         listAs(two + surplus);
-        EXPECT_THAT(verdict(conn->List("")), StartsWith("listing too large"));
+        EXPECT_EQ(verdict(conn->List("")), "listing too large");
     }
 }
 

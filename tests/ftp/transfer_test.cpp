@@ -144,10 +144,12 @@ TEST_F(FtpTransfer, AReplyEndsTheWaitForDelivery) {
         std::string reply;
         Duration patience;
         std::string outcome;
+        std::size_t size = 64 * KiB; ///< Fits into the send queue.
     };
     const std::vector<Case> cases{
         {true, "226 Done\r\n", 1h, "ok"},
         {false, "552-Over\r\n552 quota\r\n", 1h, R"(552 "Over.nquota")"},
+        {false, "552 Full\r\n", 1h, "write [0-9.:]+ broken pipe\n552 \"Full\"", 2 * MiB},
         {false, "226 Done\r\n", 1h, "close [0-9.:]+ deadline exceeded"},
         {false, "", 100ms, "close [0-9.:]+ deadline exceeded\nread [0-9.:]+ deadline exceeded"},
     };
@@ -164,7 +166,7 @@ TEST_F(FtpTransfer, AReplyEndsTheWaitForDelivery) {
         const auto conn = login({ftp::DialWithShutTimeout(100ms), [&](ftp::dialOptions& options) {
                                      options.deliveryPatience = each.patience;
                                  }});
-        EXPECT_THAT(verdict(conn->Stor("a", readerOf(noise(64 * KiB)))), MatchesRegex(each.outcome));
+        EXPECT_THAT(verdict(conn->Stor("a", readerOf(noise(each.size)))), MatchesRegex(each.outcome));
     }
 }
 
