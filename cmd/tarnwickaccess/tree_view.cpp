@@ -77,6 +77,8 @@ void TreeView::keyPressEvent(QKeyEvent* event) {
 
 void TreeView::toggleClicked() {
     setExpanded(clicked, !isExpanded(clicked));
+    // Enter and the next transfer must not go by a row that the closed branch hides.
+    if (visualRect(currentIndex()).isEmpty()) p.unselect();
 }
 
 std::optional<row> TreeView::rowOf(const QModelIndex& index) const {

@@ -156,6 +156,20 @@ TEST_F(Panes, TheKeyboardActsOnlyOnTheSelectedRow) {
     EXPECT_THAT(takeEvents(), IsEmpty());
     key(Qt::Key_Return);
     EXPECT_THAT(takeEvents(), Contains(milestone("Queued", "/a")));
+
+    put("remote/d/hidden", "");
+    press("Refresh", pane(remoteSide).box);
+    settle();
+    tap(remoteSide, "d");
+    settle();
+    tap(remoteSide, "hidden");
+    const auto* tree = pane(remoteSide).tree;
+    QTest::mouseClick(u->w->windowHandle(), Qt::LeftButton, {},
+                      {tree->mapTo(u->w.get(), QPoint(5, 0)).x(), placeOf(remoteSide, "d").y()});
+    EXPECT_THAT(rows(remoteSide), ElementsAre("d", "a", "b"));
+    takeEvents();
+    key(Qt::Key_Return);
+    EXPECT_THAT(takeEvents(), IsEmpty());
 }
 
 TEST_F(Panes, AListingOfAFolderThatWasLeftIsDropped) {

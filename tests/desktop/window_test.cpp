@@ -159,13 +159,15 @@ TEST_F(MainWindow, EnterPressesTheFocusedButton) {
     EXPECT_FALSE(u->paused);
 }
 
-TEST_F(MainWindow, JoinedErrorsStayApartOnOneLine) {
+TEST_F(MainWindow, OneLineHidesNothingAndKeepsErrorsApart) {
     const auto drawn = [&](const char* text) {
         u->status->display(text);
         return u->status->grab().toImage();
     };
     EXPECT_EQ(drawn("reset\nunexpected EOF"), drawn("reset  ·  unexpected EOF"));
     EXPECT_NE(drawn("reset\nunexpected EOF"), drawn("reset unexpected EOF"));
+    for (const char* name : {"a.jpg\u009c.exe", "a.jpg\u2028.exe"})
+        EXPECT_EQ(drawn(name), drawn("a.jpg\xff.exe"));
 }
 
 TEST(Display, SizesAndBytesSurviveTheScreen) {
@@ -174,8 +176,8 @@ TEST(Display, SizesAndBytesSurviveTheScreen) {
         shown.push_back(desktop::size(bytes));
     }
     EXPECT_THAT(shown, ElementsAre("1023 B", "1.5 KiB", "1024.0 KiB", "1.0 MiB", "1.00 GiB"));
-    for (const char* name : {"\xef\xbb\xbfmark", "😀\x80", "\xed\xb2\x80", "\U00010080", "\U0001002e",
-                             "\xe2\x81\xa7שם\xe2\x81\xa9", "a\xff\xe2\x82"}) {
+    for (const char* name : {"\xef\xbb\xbfmark", "😀\x80", "\xed\xb2\x80", "\U00010080",
+                             "\U00010004\u009c\x9c", "\xe2\x81\xa7שם\xe2\x81\xa9", "a\xff\xe2\x82"}) {
         EXPECT_EQ(toBytes(desktop::toDisplay(name)), name) << quote(name);
     }
 }

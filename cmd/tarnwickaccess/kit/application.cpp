@@ -47,7 +47,13 @@ void restoreCopiedText(QClipboard::Mode mode) {
     if (!(mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard())) return;
     // Changed in place, since a compositor may refuse a second offer for one key press. It is our own.
     auto* copied = const_cast<QMimeData*>(clipboard->mimeData(mode));
-    if (copied && copied->hasText()) copied->setText(withControls(copied->text()));
+    if (!copied || !copied->hasText()) return;
+    // Under Wayland the text is on offer a second time, already encoded and so without its stand-ins.
+    const QString encodedFormat = "text/plain;charset=utf-8";
+    copied->removeFormat(encodedFormat);
+    const auto restored = withControls(copied->text());
+    copied->setText(restored);
+    copied->setData(encodedFormat, restored.toUtf8());
 }
 
 } // namespace

@@ -11,12 +11,14 @@ namespace {
 
 constexpr char16_t escapeBase = 0xdc00;
 
-/// Embeddings, overrides and isolates. Their low bytes differ and are below 0x80, so that their
-/// stand-ins collide neither with each other nor with those of bytes.
-constexpr std::u16string_view directionControls = u"\x202a\x202b\x202c\x202d\x202e\x2066\x2067\x2068\x2069";
+/// The embeddings, overrides and isolates of the writing direction; the line and paragraph separators;
+/// and U+009C, at which the toolkit cuts a text off.
+constexpr std::u16string_view layoutControls =
+    u"\x202a\x202b\x202c\x202d\x202e\x2066\x2067\x2068\x2069\x2028\x2029\x9c";
 
+/// Below the stand-ins of bytes, which begin at 0x80.
 QChar standInFor(char16_t control) {
-    return QChar(escapeBase + (control & 0xff));
+    return static_cast<char16_t>(escapeBase + layoutControls.find(control));
 }
 
 } // namespace
@@ -51,7 +53,7 @@ std::string toBytes(const QString& shown) {
 }
 
 QString withStandIns(QString text) {
-    for (const auto control : directionControls) text.replace(control, standInFor(control));
+    for (const auto control : layoutControls) text.replace(control, standInFor(control));
     return text;
 }
 
@@ -59,8 +61,8 @@ QString withControls(QString text) {
     for (qsizetype at = 0; at < text.size(); ++at) {
         if (text.at(at).isHighSurrogate()) {
             ++at; // The other half of a pair is no stand-in, whatever its value.
-        } else if (const auto* control = std::ranges::find(directionControls, text.at(at), standInFor);
-                   control != directionControls.end()) {
+        } else if (const auto* control = std::ranges::find(layoutControls, text.at(at), standInFor);
+                   control != layoutControls.end()) {
             text[at] = *control;
         }
     }

@@ -10,14 +10,13 @@
 
 namespace tarnwick::desktop {
 
-/// Each byte that is not valid UTF-8, and each control of the writing direction, gets a stand-in: a lone
-/// surrogate, which is drawn as a mark and which `toBytes` turns back. So no name can pass for another
-/// by reversing its letters, and any name survives a stay in a text entry.
+/// Each byte that is not valid UTF-8, and each character that would reorder or hide its neighbours, gets
+/// a stand-in: a lone surrogate, which is drawn as a mark and which `toBytes` turns back. So no name can
+/// pass for another by such means, and any name survives a stay in a text entry.
 [[nodiscard]] QString toDisplay(std::string_view bytes);
 [[nodiscard]] std::string toBytes(const QString& shown);
 
-/// Swap the direction controls alone with their stand-ins, in text that comes from other programs or
-/// goes to them.
+/// Swap those characters alone with their stand-ins, in text that comes from or goes to other programs.
 [[nodiscard]] QString withStandIns(QString text);
 [[nodiscard]] QString withControls(QString text);
 

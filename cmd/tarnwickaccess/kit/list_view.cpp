@@ -98,7 +98,9 @@ void handleKey(QAbstractItemView* view, QKeyEvent& event, const std::function<vo
     if (std::ranges::count(standardKeys, event.key()) > 0) {
         if (!startSelection(view, event)) standard();
     } else if (typesText(event)) {
+        const auto before = view->currentIndex();
         view->keyboardSearch(event.text());
+        if (view->currentIndex() == before) return;
     } else {
         return event.ignore();
     }
