@@ -1,6 +1,3 @@
-#include <QApplication>
-#include <QTimer>
-#include <QWindow>
 #include <fmt/core.h>
 
 #include "cmd/tarnwickaccess/kit/dialog.h"
@@ -19,21 +16,6 @@ Result<Matches> searchTask(const access::FTPAccount& account, const Context& ctx
                            std::string_view query) {
     return account.Find(ctx, path::join("/", folder), query);
 }
-
-/// Keeps the second half of a double click from the window, once the first has closed the dialog above it.
-/// Under Wayland it arrives there as a press like any other.
-class SecondClickShield : public QObject {
-public:
-    explicit SecondClickShield(QWindow* window) : QObject(window) {
-        window->installEventFilter(this);
-        QTimer::singleShot(QApplication::doubleClickInterval(), this, &QObject::deleteLater);
-    }
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    }
-};
 
 class SearchDialog : public Dialog {
 public:
@@ -78,7 +60,6 @@ private:
     void openMatch(const std::string& match) {
         if (u.epoch != epoch) return;
         accept();
-        new SecondClickShield(u.w->windowHandle());
         u.panes[remoteSide]->goTo(path::parent(match));
         u.event("Found  ·  " + match);
     }

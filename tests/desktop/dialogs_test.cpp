@@ -209,22 +209,15 @@ TEST_F(Dialogs, ASearchOpensTheFolderOfAMatchOrIsCancelled) {
 TEST_F(Dialogs, TheSecondClickOnAMatchMissesTheWindow) {
     put("remote/report", "");
     connect();
-    const auto pickWithin = [&](int doubleClickInterval) {
-        press("Search the server");
-        type(field("Search remote names…"), "port\n");
-        settle();
-        const int usual = QApplication::doubleClickInterval();
-        QApplication::setDoubleClickInterval(doubleClickInterval);
-        pick(0);
-        QApplication::setDoubleClickInterval(usual);
-    };
-    pickWithin(1);
-    until([&] {
-        press("Pause");
-        return u->paused;
-    });
-    pickWithin(600'000);
-    press("Resume");
+    press("Search the server");
+    type(field("Search remote names…"), "port\n");
+    settle();
+    pick(0);
+    // As under Wayland, where it seems to land somewhere else.
+    hurry();
+    press("Pause");
+    EXPECT_FALSE(u->paused);
+    press("Pause");
     EXPECT_TRUE(u->paused);
 }
 

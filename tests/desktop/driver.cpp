@@ -162,13 +162,17 @@ void Desktop::click(QWidget* widget) {
     clickAt(widget, widget->rect().center());
 }
 
+void Desktop::hurry() {
+    // Takes back the pause that the toolkit's helper adds to every click.
+    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+}
+
 void Desktop::doubleClick(const QWidget* widget, QPoint position,
                           const std::function<void()>& between) const {
     const auto onScreen = widget->mapToGlobal(position);
     clickAt(widget, position);
     between();
-    // Takes back the pause that the toolkit's helper adds to every click.
-    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+    hurry();
     clickAt(front(), front()->mapFromGlobal(onScreen));
 }
 

@@ -58,6 +58,9 @@ protected:
 
     static void click(QWidget* widget);
 
+    /// Makes the next click follow the last as closely as those of a double click.
+    static void hurry();
+
     /// Clicks twice at one place on the screen, each time on whatever is in front by then.
     void
     doubleClick(const QWidget* widget, QPoint position, const std::function<void()>& between = [] {}) const;

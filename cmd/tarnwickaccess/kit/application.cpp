@@ -3,14 +3,13 @@
 #include <array>
 #include <string>
 
-#include <QAbstractItemView>
 #include <QClipboard>
 #include <QMimeData>
 #include <QOpenGLContext>
-#include <QPointer>
 #include <QToolTip>
 
 #include "cmd/tarnwickaccess/kit/display.h"
+#include "cmd/tarnwickaccess/kit/double_click.h"
 #include "cmd/tarnwickaccess/kit/theme.h"
 
 // Without this the linker would leave the icons out. The macro works only outside every namespace.
@@ -20,26 +19,6 @@ static void loadIcons() { // NOLINT(misc-use-anonymous-namespace)
 
 namespace tarnwick::desktop {
 namespace {
-
-/// Keeps the second half of a double click from whatever the first has brought under the pointer: a
-/// dialog, the window behind one, or a scroll bar. A list or tree that took the first still gets it.
-class DoubleClickGuard : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!event->spontaneous() || !watched->isWidgetType()) return false;
-        if (event->type() == QEvent::MouseButtonPress) first = watched;
-        if (event->type() != QEvent::MouseButtonDblClick || watched == first) return false;
-        if (first && qobject_cast<QAbstractItemView*>(first->parent()))
-            QCoreApplication::sendEvent(first, event);
-        return true;
-    }
-
-private:
-    QPointer<QObject> first;
-};
 
 /// Takes the stand-ins out of what is copied from an entry, whether by key, menu or selection.
 void restoreCopiedText(QClipboard::Mode mode) {
