@@ -1,7 +1,5 @@
 #include "cmd/tarnwickaccess/kit/display.h"
 
-#include <algorithm>
-
 #include <fmt/core.h>
 
 #include "platform/text/text.h"
@@ -12,14 +10,10 @@ namespace {
 constexpr char16_t escapeBase = 0xdc00;
 
 /// The embeddings, overrides and isolates of the writing direction; the line and paragraph separators;
-/// and U+009C, at which the toolkit cuts a text off.
+/// and U+009C, at which the toolkit cuts a text off. The stand-in of each is `escapeBase` plus its place
+/// here, well below those of bytes.
 constexpr std::u16string_view layoutControls =
     u"\x202a\x202b\x202c\x202d\x202e\x2066\x2067\x2068\x2069\x2028\x2029\x9c";
-
-/// Below the stand-ins of bytes, which begin at 0x80.
-QChar standInFor(char16_t control) {
-    return static_cast<char16_t>(escapeBase + layoutControls.find(control));
-}
 
 } // namespace
 
@@ -53,18 +47,21 @@ std::string toBytes(const QString& shown) {
 }
 
 QString withStandIns(QString text) {
-    for (const auto control : layoutControls) text.replace(control, standInFor(control));
+    for (auto& unit : text) {
+        const auto place =
+            unit.unicode() < 0x80 ? std::u16string_view::npos : layoutControls.find(unit.unicode());
+        if (place != std::u16string_view::npos) unit = static_cast<char16_t>(escapeBase + place);
+    }
     return text;
 }
 
 QString withControls(QString text) {
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text.at(at).isHighSurrogate()) {
-            ++at; // The other half of a pair is no stand-in, whatever its value.
-        } else if (const auto* control = std::ranges::find(layoutControls, text.at(at), standInFor);
-                   control != layoutControls.end()) {
-            text[at] = *control;
-        }
+    // The second half of a pair is no stand-in, whatever its value.
+    bool inPair = false;
+    for (auto& unit : text) {
+        const auto place = static_cast<std::size_t>(unit.unicode() - escapeBase);
+        if (!inPair && place < layoutControls.size()) unit = layoutControls[place];
+        inPair = unit.isHighSurrogate();
     }
     return text;
 }
