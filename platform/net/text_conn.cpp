@@ -40,11 +40,11 @@ Result<Reply> TextConn::readReply() {
 }
 
 Result<std::string_view> TextConn::readLine() {
-    const auto line = lines.next();
-    if (!line && line.error().is(std::errc::operation_would_block)) return fail(line.error());
-    if (!line) return loseStep(line.error());
-    if (!*line || !(*line)->terminated) return loseStep(unexpectedEOF());
-    return (*line)->text;
+    const auto read = lines.next();
+    if (!read && !read.error().is(std::errc::operation_would_block)) return loseStep(read.error());
+    const auto line = TRY(read);
+    if (!line || !line->terminated) return loseStep(unexpectedEOF());
+    return line->text;
 }
 
 Status TextConn::readContinuation(Reply& reply) {

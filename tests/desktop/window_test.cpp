@@ -166,8 +166,9 @@ TEST_F(MainWindow, OneLineHidesNothingAndKeepsErrorsApart) {
     };
     EXPECT_EQ(drawn("reset\nunexpected EOF"), drawn("reset  ·  unexpected EOF"));
     EXPECT_NE(drawn("reset\nunexpected EOF"), drawn("reset unexpected EOF"));
-    for (const char* name : {"a.jpg\u009c.exe", "a.jpg\u2028.exe"})
+    for (const char* name : {"a.jpg\u009c.exe", "a.jpg\u2028.exe"}) {
         EXPECT_EQ(drawn(name), drawn("a.jpg\xff.exe"));
+    }
 }
 
 TEST(Display, SizesAndBytesSurviveTheScreen) {
